@@ -1,0 +1,45 @@
+# The two commands of the README: `make demo` and `make test`. Both install what they need.
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+# Debian packages the build and the tests need: compiler, CMake, GoogleTest, libfaketime for the
+# frozen clock of the end-to-end tests, tmux for the real-terminal screen tests, crashmail as an
+# independent reader of *.MSG areas, clang's fuzzing runtime for the fuzz targets.
+PACKAGES := g++ cmake make libgtest-dev libgmock-dev faketime tmux crashmail clang libclang-rt-14-dev locales
+PACKAGE_CHECK := dpkg-query -W -f='$${Status}\n' $(PACKAGES) 2>/dev/null | grep -c 'install ok installed'
+
+.PHONY: all deps build build-asan test demo bench fuzz clean
+
+all: build
+
+deps:
+	@if [ "$$($(PACKAGE_CHECK))" != "$(words $(PACKAGES))" ]; then \
+	  echo "Installing test tools: $(PACKAGES)"; \
+	  if [ "$$(id -u)" != 0 ]; then echo "need root (apt-get) to install $(PACKAGES)" >&2; exit 1; fi; \
+	  DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(PACKAGES) >/dev/null; \
+	fi
+	@# The screen tests run in a UTF-8 locale.
+	@locale -a 2>/dev/null | grep -qi '^C.utf-\?8$$' || { echo "no C.UTF-8 locale" >&2; exit 1; }
+
+build:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	cmake --build build -j $(JOBS)
+
+build-asan:
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZALVARIS_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-asan -j $(JOBS)
+
+# Every test once in the normal build and once more under AddressSanitizer and UBSan.
+test: deps build build-asan
+	cd build && ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+demo: build
+	rm -rf demo-run && cp -r examples demo-run
+	cd demo-run && ../build/zalvaris MONATSREPORT 03 96 ; echo ; echo "exit code $$?"
+	@echo
+	@iconv -f CP437 -t UTF-8 demo-run/reports/Maerz.096 2>/dev/null || echo "(no report written yet)"
+
+clean:
+	rm -rf build build-asan demo-run

@@ -1,0 +1,40 @@
+// The console: one buffered standard output for every text of the program, the escape sequences
+// that place the cursor, the cell writer that draws the status screen's frame in colour, and the
+// code page 437 to UTF-8 conversion on the way to a UTF-8 terminal.
+//
+// Every text handed in here is code page 437 bytes; widths and positions are counted in those
+// bytes. The conversion is the very last step, when the locale's character set is UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Decides once, from the locale, whether console text is converted to UTF-8.
+void ConsoleInit();
+// Forces the conversion on or off (tests).
+void ConsoleSetUtf8(bool utf8);
+
+// Writes text (code page 437) to standard output through the console's buffer.
+void ConsoleWrite(std::string_view text);
+// printf-style text into the console; the result is code page 437 like every other text.
+void ConsolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Hands everything buffered to standard output.
+void ConsoleFlush();
+
+// ESC [ 2 J followed by ESC [ H: clear, then put the cursor in the top left corner.
+void ClearScreen();
+// ESC [ row ; column H, rows and columns counted from 1 (column 0 acts as 1).
+void CursorTo(int row, int column);
+// Writes text into the screen cells from (row, column), both counted from 0, all in one colour
+// attribute (PC palette: low nibble foreground, high nibble background), and leaves the cursor
+// where it was. The bytes 0x19 and 0x1A show as the arrows they are in code page 437.
+void WriteCells(std::string_view text, int row, int column, unsigned char attribute);
+
+// The cursor row, counted from 0, that the program's own output implies (after the last CursorTo
+// or ClearScreen and the line breaks written since).
+int ConsoleImpliedRow();
+
+// Pure conversions, exposed for tests.
+std::string Cp437ToUtf8(std::string_view text, bool arrows_as_glyphs);
+// The SGR parameters ("0;36", "1;31", ...) for a PC attribute byte.
+std::string SgrForAttribute(unsigned char attribute);

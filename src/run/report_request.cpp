@@ -1,0 +1,3 @@
+#include "run/report_request.h"
+
+ReportRequest gRequest;
