@@ -11,3 +11,4 @@ void EndProcess(int exit_code) {
   ConsoleFlush();
   std::exit(exit_code);
 }
+void FatalIncompleteZone(int, std::string_view) { EndProcess(3); }
