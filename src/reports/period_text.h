@@ -7,6 +7,11 @@
 #include "config/config.h"
 #include "run/report_request.h"
 
+// The reports' own month names, indexed by month number; entry 0 is one blank. March is "Maerz".
+extern const char* const ReportMonthNames[13];
+// The entry for a month number, or entry 0 for a number outside 1 to 12.
+const char* ReportMonthName(int month);
+
 // "Telefonkostenabrechnung f\x81r ..." for the request's kind (code page 437).
 std::string ReportTitle(const ReportRequest& request);
 

@@ -1,0 +1,28 @@
+#include "reports/interim_report.h"
+
+#include "reports/report_file.h"
+#include "reports/report_text.h"
+#include "reports/reports.h"
+#include "run/report_request.h"
+#include "run/trace.h"
+#include "util/calendar.h"
+
+std::string InterimBlock(std::string_view timeFilePath, int32_t calls, int32_t units, int32_t seconds,
+                         const Config& config, std::string_view dateText) {
+  std::string out = kBoxLine;
+  AppendFormat(out, "/*  File -> %.*s \r\n", static_cast<int>(timeFilePath.size()), timeFilePath.data());
+  out += kBoxLine;
+  out += "\r\n";
+  out += units != 0 ? FigureLines(calls, units, seconds, config)
+                    : "Es sind in diesem File keine Kosten aufgelaufen....\r\n";
+  out += "\r\n";
+  out += FooterLines(29, dateText);
+  return out;
+}
+
+void Zwischenbericht(std::string_view timeFilePath, int32_t calls, int32_t units, int32_t seconds) {
+  if (gRequest.debug) TraceLog("   Zwischenbericht: Start");
+  WriteReportFile(ReportPath(gConfig.kostLog, "zwischen.ber"), "ab+",
+                  InterimBlock(timeFilePath, calls, units, seconds, gConfig, LongDateTime()));
+  if (gRequest.debug) TraceLog("   Zwischenbericht: Ende");
+}

@@ -1,0 +1,76 @@
+#include "reports/node_report.h"
+
+#include "display/screen.h"
+#include "reports/report_file.h"
+#include "reports/report_text.h"
+#include "reports/reports.h"
+#include "run/report_request.h"
+#include "run/trace.h"
+#include "util/calendar.h"
+#include "util/money.h"
+#include "util/version.h"
+
+static const char kRuleLine[] = " ------------------------------------------------------------------------------\r\n";
+
+// The third head line: padded with blanks so that "*/" stands in columns 78 and 79.
+static std::string MakerHeadLine() {
+  std::string line = "/*           Erstellt durch Zalvaris Version ";
+  line += kProgramVersion;
+  line += kMakerNotice;
+  if (line.size() < 77) line.append(77 - line.size(), ' ');
+  return line + "*/\r\n";
+}
+
+static std::string NodeHead(int32_t nodeCount) {
+  std::string out = kBoxLine;
+  out += "/*            Nodebericht \x81" "ber alle gefundenen Nodes in den Tim's            */\r\n";
+  out += MakerHeadLine();
+  out += kBoxLine;
+  AppendFormat(out, "\r\n  # Gefundene Nodes -> %d\r\n\r\n", nodeCount);
+  return out;
+}
+
+static std::string TotalsBlock(const NodeEntry& sum, const Config& config) {
+  std::string out;
+  AppendFormat(out,
+               "%17s/-*-\\ Gesammtwerte des Nodeberichts /-*-\\\r\n\r\n"
+               "  # Gesammtanzahl der ausgegangenen Anrufe ........... : %6d Anrufe\r\n"
+               "  # Gesammtanzahl der verbrauchten Einheiten ......... : %6d Einheit(en)\r\n"
+               "  # Gesammtanzahl der Connectsekunden ................ : %6d Sekunden\r\n"
+               "  \xFA Preis zu entrichten an die Tele*om ............... : %6.2f %s\r\n\r\n",
+               "", sum.calls, sum.units, sum.seconds, AmountOf(sum.units, config.einheitenPreis),
+               config.landesWaehrung.c_str());
+  out += kRuleLine;
+  out += "\r\n";
+  return out;
+}
+
+std::string NodeReportText(const NodeList& nodes, const Config& config, std::string_view dateText) {
+  std::string out = NodeHead(nodes.nodeCount());
+  NodeEntry sum;  // only nodes that cost something count
+  for (const NodeEntry& node : nodes.nodes) {
+    AppendFormat(out, " F\x81r den Node -> %s ist folgendes angefallen:\r\n\r\n", node.name.c_str());
+    if (node.units == 0) {
+      out += "  F\x81r diesen Node sind keine Kosten aufgelaufen....\r\n";
+      continue;
+    }
+    out += FigureLines(node.calls, node.units, node.seconds, config);
+    out += "\r\n";
+    out += kRuleLine;
+    out += "\r\n";
+    sum.calls += node.calls;
+    sum.units += node.units;
+    sum.seconds += node.seconds;
+  }
+  out += TotalsBlock(sum, config);
+  out += FooterLines(21, dateText);
+  return out;
+}
+
+void Nodebericht(const NodeList& nodes) {
+  if (gRequest.debug) TraceLog("   Nodebericht: Start");
+  std::string path = ReportPath(gConfig.kostLog, "AllNode.ber");
+  ShowReportPath(path);
+  WriteReportFile(path, "wb+", NodeReportText(nodes, gConfig, LongDateTime()));
+  if (gRequest.debug) TraceLog("   Nodebericht: Ende");
+}

@@ -1,0 +1,11 @@
+// The all-nodes report AllNode.ber: a block per node in the order of first appearance, then the
+// totals over the nodes that cost something.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "calls/totals.h"
+#include "config/config.h"
+
+std::string NodeReportText(const NodeList& nodes, const Config& config, std::string_view dateText);

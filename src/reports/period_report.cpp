@@ -1,0 +1,61 @@
+#include "reports/period_report.h"
+
+#include "display/screen.h"
+#include "reports/period_text.h"
+#include "reports/report_file.h"
+#include "reports/report_text.h"
+#include "reports/reports.h"
+#include "run/trace.h"
+#include "util/calendar.h"
+#include "util/text.h"
+
+std::string NodeFileStem(std::string_view node) {
+  std::string stem(node.substr(0, 8));
+  for (char& c : stem)
+    if (c == ':' || c == '/' || c == '.') c = '_';
+  return stem;
+}
+
+static int NumberOf(std::string_view text) { return static_cast<int>(DecimalPrefix(text)); }
+
+// Month names longer than 8 letters are cut so that every file stem keeps to 8 characters.
+static const char* MonthFileStem(int month) { return month == 9 ? "Septembe" : ReportMonthName(month); }
+
+std::string PeriodReportFileName(const ReportRequest& request) {
+  int day = NumberOf(request.day);
+  int month = NumberOf(request.month);
+  int year = NumberOf(request.year);
+  int kind = request.kind;
+  std::string name;
+  if ((kind >= Monat && kind <= MonatMJ) || (kind >= VMonat && kind <= VMonatTMJ)) {
+    AppendFormat(name, "%s.%03d", MonthFileStem(month), year);
+  } else if (kind >= Jahr && kind <= JahrJ) {
+    AppendFormat(name, "Jahresbe.%03d", year);
+  } else if (kind >= NodeMonatN && kind <= NodeJahrNJ) {
+    AppendFormat(name, "%s.%03d", NodeFileStem(request.node).c_str(), year);
+  } else if (kind >= Woche && kind <= WocheTMJ) {
+    AppendFormat(name, "W%02d_%02d.%03d", day, month, year);
+  } else {  // Vortag and the Tag kinds; the writer is not called for the other kinds
+    AppendFormat(name, "Tag_%02d%02d.%03d", day, month, year);
+  }
+  return name;
+}
+
+std::string PeriodReportText(const Config& config, const ReportRequest& request, const CallTotals& totals,
+                             std::string_view dateText) {
+  std::string out = "\r\n ";
+  out += ReportTitle(request);
+  out += " \r\n\r\n";
+  out += StatisticsBlock(totals, config, "\r\n");
+  out += "\r\n";
+  out += FooterLines(21, dateText);
+  return out;
+}
+
+void Hauptbericht(const CallTotals& totals) {
+  if (gRequest.debug) TraceLog("   Hauptbericht: Start");
+  std::string path = ReportPath(gConfig.kostLog, PeriodReportFileName(gRequest));
+  ShowReportPath(path);
+  WriteReportFile(path, "wb+", PeriodReportText(gConfig, gRequest, totals, LongDateTime()));
+  if (gRequest.debug) TraceLog("   Hauptbericht: Ende");
+}

@@ -1,0 +1,17 @@
+#include "reports/report_file.h"
+
+#include "run/fatal_error.h"
+#include "util/output_file.h"
+
+std::string ReportPath(std::string_view kostLog, std::string_view name) {
+  if (kostLog.empty()) return std::string(name);
+  std::string path(kostLog);
+  path += '/';
+  path += name;
+  return path;
+}
+
+void WriteReportFile(const std::string& path, const char* mode, std::string_view bytes) {
+  OutputFile file(path, mode);
+  if (!file.ok() || !file.Write(bytes) || !file.Close()) FatalError(2);
+}
