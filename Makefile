@@ -35,11 +35,15 @@ test: deps build build-asan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-demo: build
-	rm -rf demo-run && cp -r examples demo-run
-	cd demo-run && ../build/zalvaris MONATSREPORT 03 96 ; echo ; echo "exit code $$?"
+# Runs a month report for March 1996 on a scratch copy of examples/, then shows the report file
+# (code page 437, CR LF) converted for the terminal.
+demo: deps build
+	rm -rf demo-run && cp -r examples demo-run && mkdir -p demo-run/reports
+	@cd demo-run && ../build/zalvaris MONATSREPORT 03 96; status=$$?; echo; \
+	  echo "zalvaris exit code $$status"; test $$status -eq 0
 	@echo
-	@iconv -f CP437 -t UTF-8 demo-run/reports/Maerz.096 2>/dev/null || echo "(no report written yet)"
+	@echo "demo-run/reports/Maerz.096, converted from CP437:"
+	@iconv -f CP437 -t UTF-8 demo-run/reports/Maerz.096 | tr -d '\r'
 
 clean:
 	rm -rf build build-asan demo-run
