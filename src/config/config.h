@@ -1,6 +1,7 @@
 // Everything read from Zalvaris.cfg: the one Config record of the run, with its tariff zones.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
 #include "util/field.h"
@@ -41,10 +42,14 @@ struct Config {
   uint8_t zwischenBericht = 0;
   Field<6> feiertage[kHolidaySlots];
   int feiertagCount = 0;
+  // Every holiday written as two digits, a full stop and two digits, at day * 100 + month, so
+  // that each call date is looked up in constant time (filled by FinishTariffTables).
+  std::bitset<100 * 100> feiertagDates;
   float einheitenPreis = 0.0f;
   TariffZone zones[kZoneCount];
   uint8_t highestDomesticZone = 0;
   uint8_t highestForeignZone = 0;
+  uint8_t highestTariffLineZone = 0;  // the highest zone number met on TB_ lines (0 to 9)
   Field<99> msgPfad;
   Field<9> msgType;
   Field<99> msgHeaderFile;

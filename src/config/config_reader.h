@@ -1,4 +1,46 @@
-// Reads Zalvaris.cfg from the current directory into gConfig.
+// Reads Zalvaris.cfg into gConfig, and the line rules the reader and the tariff tables share.
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "config/config.h"
+#include "util/field.h"
+
+// Reads Zalvaris.cfg from the current directory into gConfig (fatal error 1 when it cannot be
+// opened), printing "Lese Configfile" and the progress dots, and finishes the tariff tables.
 void Config_Lesen();
+
+// The value of keyword (upper case) on line, or nothing when the line does not match: the line's
+// first characters, upper-cased, are the keyword; the value follows after any blanks and ends
+// before a blank, ";", CR or LF. A line that starts with ";" or a blank matches nothing.
+std::optional<std::string_view> ConfigValueOf(std::string_view line, std::string_view keyword);
+
+// On a match copies the value (cut to the field's capacity) into target and returns 1; else 0.
+template <size_t N>
+int ConfigValue(std::string_view line, std::string_view keyword, Field<N>& target) {
+  std::optional<std::string_view> value = ConfigValueOf(line, keyword);
+  if (!value) return 0;
+  target = *value;
+  return 1;
+}
+
+// The single-precision value of the leading number of value (0.0 without one); values beyond
+// the float range become infinities instead of an undefined conversion.
+float ConfigFloat(std::string_view value);
+
+// Offers one line to every keyword, in the reader's order, and stores what matches.
+void ApplyConfigLine(Config& config, std::string_view line);
+
+// True when the reader prints a progress dot before this read; pass_counter starts at 0 and is
+// kept between reads (one dot before every 52nd read).
+bool DotBeforeRead(int& pass_counter);
+
+// Takes the next piece the reader reads from rest: up to and including the next line feed, at
+// most 199 characters. Empty when rest is empty.
+std::string_view NextConfigPiece(std::string_view& rest);
+
+// Reads a whole configuration text into config as the file reader does, calling on_dot for each
+// progress dot. Does not finish the tariff tables.
+void ReadConfigText(Config& config, std::string_view text, const std::function<void()>& on_dot);

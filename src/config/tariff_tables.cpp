@@ -1,0 +1,141 @@
+#include "config/tariff_tables.h"
+
+#include <cmath>
+
+#include "config/config_reader.h"
+#include "run/fatal_error.h"
+#include "util/text.h"
+
+namespace {
+
+constexpr int kBands = 5;
+constexpr int kHoursPerDay = 24;
+
+// "TB_<zone>_<name>", with "_<band>" behind it for a band's unit length.
+std::string ZoneKey(int zone, std::string_view name, int band = 0) {
+  std::string key = "TB_" + std::to_string(zone) + "_" + std::string(name);
+  if (band > 0) key += "_" + std::to_string(band);
+  return key;
+}
+
+void ReadZoneKeys(Config& config, std::string_view line) {
+  // The two characters behind "TB_" give the number: TB_7_NAME and TB_07_NAME both name zone 7,
+  // but only the plain form matches a keyword.
+  int64_t number = DecimalPrefix(SubString(line, 3, 2));
+  if (number < 0 || number >= kZoneCount) return;  // no such zone in the table
+  int z = static_cast<int>(number);
+  if (z > config.highestTariffLineZone) config.highestTariffLineZone = static_cast<uint8_t>(z);
+  TariffZone& zone = config.zones[z];
+  ConfigValue(line, ZoneKey(z, "NAME"), zone.name);
+  for (int band = 1; band <= kBands; ++band)
+    if (auto value = ConfigValueOf(line, ZoneKey(z, "TARIFDAUER", band)))
+      zone.tarifDauer[band - 1] = ConfigFloat(*value);
+  ConfigValue(line, ZoneKey(z, "WOCHENSTRUCT"), zone.wochenStruct);
+  ConfigValue(line, ZoneKey(z, "WOCHENENDSTRUCT"), zone.wochenendStruct);
+  if (auto value = ConfigValueOf(line, ZoneKey(z, "AUSLAND"))) zone.ausland = EqualsUpper(*value, "JA");
+}
+
+void ReadPrefix(Config& config, std::string_view line) {
+  // One character gives the number, so it is always 0 to 9 (a non-digit reads as 0).
+  int z = static_cast<int>(DecimalPrefix(SubString(line, 11, 1)));
+  auto value = ConfigValueOf(line, "VORWAHL_TB_" + std::to_string(z));
+  TariffZone& zone = config.zones[z];
+  // A 2501st prefix has no room in the table and is left out.
+  if (value && zone.vorwahlCount < kMaxPrefixesPerZone) zone.vorwahl[zone.vorwahlCount++] = *value;
+}
+
+// day * 100 + month for a text of the form dd.mm (digits), else -1.
+int DigitDateKey(std::string_view text) {
+  auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+  if (text.size() != 5 || text[2] != '.' || !digit(0) || !digit(1) || !digit(3) || !digit(4))
+    return -1;
+  return ((text[0] - '0') * 10 + (text[1] - '0')) * 100 + (text[3] - '0') * 10 + (text[4] - '0');
+}
+
+void FindHighestZones(Config& config) {
+  config.highestDomesticZone = 0;
+  config.highestForeignZone = 0;
+  for (int z = 0; z <= config.highestTariffLineZone; ++z) {
+    bool foreign = config.zones[z].ausland == 1;
+    if (!foreign && z > config.highestDomesticZone) config.highestDomesticZone = static_cast<uint8_t>(z);
+    if (foreign && z > config.highestForeignZone) config.highestForeignZone = static_cast<uint8_t>(z);
+  }
+}
+
+void FillHolidayLookup(Config& config) {
+  config.feiertagDates.reset();
+  for (int i = 1; i <= config.feiertagCount; ++i) {
+    int key = DigitDateKey(config.feiertage[i]);
+    if (key >= 0) config.feiertagDates.set(static_cast<size_t>(key));
+  }
+}
+
+bool CostingCanChoose(const Config& config, int z) {
+  int domestic = config.highestDomesticZone;
+  int foreign = config.highestForeignZone;
+  int searched = foreign > domestic ? foreign : domestic;
+  return (z <= searched && config.zones[z].vorwahlCount > 0) || z == domestic ||
+         (foreign > domestic && z == foreign);
+}
+
+// 24 band digits "1" to "5", one per hour; characters behind the 24th are not used.
+bool IsCompletePlan(std::string_view plan) {
+  if (plan.size() < kHoursPerDay) return false;
+  for (int hour = 0; hour < kHoursPerDay; ++hour)
+    if (plan[hour] < '1' || plan[hour] > '5') return false;
+  return true;
+}
+
+std::optional<IncompleteZone> ZoneProblem(const TariffZone& zone, int z) {
+  if (!IsCompletePlan(zone.wochenStruct)) return IncompleteZone{z, ZoneKey(z, "WOCHENSTRUCT")};
+  if (!IsCompletePlan(zone.wochenendStruct)) return IncompleteZone{z, ZoneKey(z, "WOCHENENDSTRUCT")};
+  bool used[kBands] = {};
+  for (int hour = 0; hour < kHoursPerDay; ++hour) {
+    used[zone.wochenStruct.text[hour] - '1'] = true;
+    used[zone.wochenendStruct.text[hour] - '1'] = true;
+  }
+  for (int band = 1; band <= kBands; ++band) {
+    float length = zone.tarifDauer[band - 1];
+    // A unit must move the costing on, or counting the units of a call would never end.
+    if (used[band - 1] && !(std::isfinite(length) && length > 0.0f))
+      return IncompleteZone{z, ZoneKey(z, "TARIFDAUER", band)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void ReadTariffLine(Config& config, std::string_view line) {
+  if (EqualsUpper(SubString(line, 0, 3), "TB_"))
+    ReadZoneKeys(config, line);
+  else if (EqualsUpper(SubString(line, 0, 11), "VORWAHL_TB_"))
+    ReadPrefix(config, line);
+}
+
+void FinishTariffTables(Config& config) {
+  FindHighestZones(config);
+  FillHolidayLookup(config);
+}
+
+bool IsFeiertag(const Config& config, std::string_view date) {
+  std::string_view day_month = SubString(date, 0, 5);
+  int key = DigitDateKey(day_month);
+  if (key >= 0) return config.feiertagDates.test(static_cast<size_t>(key));
+  // Only a date whose day is not two digits gets here; it can equal only a holiday written
+  // the same odd way.
+  for (int i = 1; i <= config.feiertagCount; ++i)
+    if (config.feiertage[i] == day_month) return true;
+  return false;
+}
+
+std::optional<IncompleteZone> FirstIncompleteZone(const Config& config) {
+  for (int z = 0; z < kZoneCount; ++z) {
+    if (!CostingCanChoose(config, z)) continue;
+    if (auto problem = ZoneProblem(config.zones[z], z)) return problem;
+  }
+  return std::nullopt;
+}
+
+void ValidateTariffZones() {
+  if (auto problem = FirstIncompleteZone(gConfig)) FatalIncompleteZone(problem->zone, problem->key);
+}

@@ -1,0 +1,49 @@
+// The tariff tables: zones with unit lengths, band plans and prefixes, the holidays, and the
+// check that every zone the costing can choose is complete.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/config.h"
+
+// Applies one configuration line that begins with TB_ or VORWAHL_TB_ (any case) to the zones;
+// other lines change nothing. Zone numbers outside 0 to 9 and a 2501st prefix are ignored.
+void ReadTariffLine(Config& config, std::string_view line);
+
+// After the last line: the highest domestic and foreign zone numbers and the holiday lookup.
+void FinishTariffTables(Config& config);
+
+// True when the first five characters of date (dd.mm.yy) equal one of the holidays.
+bool IsFeiertag(const Config& config, std::string_view date);
+inline bool IsFeiertag(std::string_view date) { return IsFeiertag(gConfig, date); }
+
+// The band 1 to 5 for the hour (0 to 23): the digit of the weekend plan when weekendOrHoliday is
+// set, else of the weekday plan. A plan that passed FirstIncompleteZone has a digit "1" to "5" at
+// every hour; anything else (a check that was skipped) reads as band 1, never out of bounds.
+inline int BandOf(const TariffZone& zone, int hour, bool weekendOrHoliday) {
+  const auto& plan = weekendOrHoliday ? zone.wochenendStruct : zone.wochenStruct;
+  char digit = (hour >= 0 && hour < 24) ? plan.text[hour] : '\0';
+  return (digit >= '1' && digit <= '5') ? digit - '0' : 1;
+}
+inline int BandOf(int zone, int hour, int weekendOrHoliday) {
+  return BandOf(gConfig.zones[zone], hour, weekendOrHoliday != 0);
+}
+
+// A zone the costing can choose and the key that is missing or wrong for it.
+struct IncompleteZone {
+  int zone = 0;
+  std::string key;  // e.g. TB_2_WOCHENSTRUCT or TB_2_TARIFDAUER_3
+};
+
+// The first zone, in rising order, that the costing can choose (a zone with a prefix inside the
+// searched range, highestDomesticZone, and highestForeignZone when it lies above it) whose band
+// plans are not 24 digits "1" to "5" or whose plans name a band without a positive, finite unit
+// length. Plans are checked before lengths, the weekday plan before the weekend plan.
+std::optional<IncompleteZone> FirstIncompleteZone(const Config& config);
+
+// Ends the run with fatal error 3 when gConfig has an incomplete zone. Called by the run
+// sequence before the status screen is drawn, so INFO, the usage pages and the version check
+// still work with a configuration that has no tariff.
+void ValidateTariffZones();
