@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "calls/call_record.h"
 #include "util/field.h"
 
 struct CallTotals {
@@ -28,10 +30,28 @@ struct NodeEntry {
   int32_t calls = 0;
 };
 
+// Hashes std::string and std::string_view alike, so that a node is found by the text of a call
+// without building a string for it.
+struct NodeNameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 // The nodes in the order in which each was first met; nodeCount() of them. The index finds a
-// node's entry by its name without scanning the list.
+// node's entry by its name without scanning the list. Every node is kept: there is no limit.
 struct NodeList {
   std::vector<NodeEntry> nodes;
-  std::unordered_map<std::string, int32_t> index;
+  std::unordered_map<std::string, int32_t, NodeNameHash, std::equal_to<>> index;
   int32_t nodeCount() const { return static_cast<int32_t>(nodes.size()); }
 };
+
+// The node list of the all-nodes report; emptied by TimeFile_Lesen before the first file.
+extern NodeList gNodeList;
+
+// Adds a selected call to the totals, the current file's totals and its zone's call counter.
+void CountCall(CallTotals& totals, const CallRecord& call);
+// Adds a call of the all-nodes report to its node's entry (a new entry for a node not met before)
+// and to the run's units, seconds and calls.
+void AddToNodeList(NodeList& nodes, CallTotals& totals, const CallRecord& call);
+// Sets the current file's calls, units and seconds back to 0.
+void ResetFileTotals(CallTotals& totals);

@@ -1,0 +1,73 @@
+#include "calls/call_selection.h"
+
+#include "util/text.h"
+
+namespace {
+
+int NumberOf(std::string_view text) { return static_cast<int>(DecimalPrefix(text)); }
+
+bool IsWeekKind(int kind) { return kind >= Woche && kind <= WocheTMJ; }
+
+// The selection rules, with the node test given as its outcome so that a date can be judged
+// before the node text is read. A requested year of 0 is the year 2000, not "no year".
+bool SelectedByRules(const CallDate& call, bool nodeBegins, const SelectionValues& request) {
+  const int kind = request.kind;
+  const int D = request.day, M = request.month, Y = request.year;
+  const bool noNode = request.node.empty();
+  const bool nodeRule = request.node.size() >= 2 && nodeBegins;
+  if (kind < VMonat) {
+    if (D != 0 && noNode && call.day == D && call.month == M && call.year == Y) return true;
+    if (D == 0 && M == 0 && noNode && call.year == Y) return true;
+    if (D == 0 && M != 0 && noNode && call.month == M && call.year == Y) return true;
+    if (nodeRule && call.month == M && call.year == Y) return true;
+    if (nodeRule && M == 0 && call.year == Y) return true;
+    return false;
+  }
+  if (kind <= VMonatTMJ)
+    return (call.year == Y && call.month == M && call.day >= D) ||
+           (call.year == request.nextYear && call.month == request.nextMonth && call.day <= D - 1);
+  if (kind >= Einzel && kind <= EinzelMJ)
+    return D == 0 && noNode && call.year == Y && (call.month == M || M == 0);
+  return false;
+}
+
+}  // namespace
+
+SelectionValues SelectionValuesOf(const ReportRequest& request) {
+  SelectionValues values;
+  values.kind = request.kind;
+  values.day = NumberOf(request.day.view());
+  values.month = NumberOf(request.month.view());
+  values.year = NumberOf(request.year.view());
+  values.node = request.node.view();
+  values.nextMonth = request.nextMonth;
+  values.nextYear = request.nextYear;
+  for (int i = 0; i < 7; ++i)
+    values.week[i] = {NumberOf(request.week[i].day.view()), NumberOf(request.week[i].month.view()),
+                      NumberOf(request.week[i].year.view())};
+  return values;
+}
+
+CallDate CallDateOf(const CallRecord& call) {
+  std::string_view date = call.date.view();
+  return {NumberOf(SubString(date, 0, 2)), NumberOf(SubString(date, 3, 2)),
+          NumberOf(SubString(date, 6, 2))};
+}
+
+bool IsCallSelected(const CallRecord& call, const SelectionValues& request) {
+  bool nodeBegins = call.nodeName.view().starts_with(request.node.view());
+  return SelectedByRules(CallDateOf(call), nodeBegins, request);
+}
+
+int WeekEntriesMatching(const CallDate& date, const SelectionValues& request) {
+  int matching = 0;
+  for (const CallDate& day : request.week)
+    if (date.day == day.day && date.month == day.month && date.year == day.year) ++matching;
+  return matching;
+}
+
+bool MayBeCounted(const CallDate& date, const SelectionValues& request) {
+  if (request.kind == NodeAlle) return true;
+  if (IsWeekKind(request.kind)) return WeekEntriesMatching(date, request) > 0;
+  return SelectedByRules(date, true, request);
+}

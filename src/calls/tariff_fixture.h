@@ -1,0 +1,48 @@
+// A small tariff for the tests of the call-log processing, filled straight into gConfig:
+//   zone 0 "Ortszone"  (local, prefix 0241)      60 s 08:00-17:59, 120 s otherwise and weekends
+//   zone 1 "Regional"  (030 and 089)             30 s / 60 s
+//   zone 2 "Fernzone"  (089 again, 0228)         22.5 s / 45 s   highest domestic zone
+//   zone 3 "Europa"    (43- and 41-)             12 s / 12 s     foreign
+//   zone 4 "Welt"      (1- )                     6 s / 6 s       highest foreign zone
+// Holiday: 24.12. Country code 49-.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "calls/call_cost.h"
+#include "config/config.h"
+#include "config/tariff_tables.h"
+
+inline constexpr char kWeekdayPlan[] = "222222221111111111222222";  // band 1 from 08:00 to 17:59
+inline constexpr char kWeekendPlan[] = "222222222222222222222222";
+
+inline void SetTestZone(Config& config, int z, std::string_view name, float band1, float band2,
+                        std::initializer_list<std::string_view> prefixes, bool foreign = false) {
+  TariffZone& zone = config.zones[z];
+  zone.name = name;
+  zone.tarifDauer[0] = band1;
+  zone.tarifDauer[1] = band2;
+  zone.wochenStruct = kWeekdayPlan;
+  zone.wochenendStruct = kWeekendPlan;
+  zone.ausland = foreign ? 1 : 0;
+  zone.vorwahlCount = 0;
+  for (std::string_view prefix : prefixes) zone.vorwahl[zone.vorwahlCount++] = prefix;
+  if (z > config.highestTariffLineZone) config.highestTariffLineZone = static_cast<uint8_t>(z);
+}
+
+// Fills gConfig with the tariff above and indexes its prefixes.
+inline void UseTestTariff() {
+  static const Config kEmpty;
+  gConfig = kEmpty;
+  gConfig.landesCode = "49-";
+  SetTestZone(gConfig, 0, "Ortszone", 60.0f, 120.0f, {"0241"});
+  SetTestZone(gConfig, 1, "Regional", 30.0f, 60.0f, {"030", "089"});
+  SetTestZone(gConfig, 2, "Fernzone", 22.5f, 45.0f, {"089", "0228"});
+  SetTestZone(gConfig, 3, "Europa", 12.0f, 12.0f, {"43-", "41-"}, true);
+  SetTestZone(gConfig, 4, "Welt", 6.0f, 6.0f, {"1-"}, true);
+  gConfig.feiertage[1] = "24.12";
+  gConfig.feiertagCount = 1;
+  FinishTariffTables(gConfig);
+  PrepareCosting();
+}

@@ -1,0 +1,39 @@
+// One line of the mailer's time file turned into a CallRecord: the call's date and whether it falls
+// on a weekend or holiday, its start time, the dialled codes, the remote node and the duration.
+#pragma once
+
+#include <string_view>
+
+#include "calls/call_record.h"
+
+// The longest line the reader hands over; longer lines arrive in pieces of this size.
+inline constexpr size_t kMaxLineLength = 199;
+
+// A call's date as numbers: day, month (13 for an unknown abbreviation) and two-digit year.
+struct CallDate {
+  int day = 0;
+  int month = 0;
+  int year = 0;
+};
+
+// The kind of line from its status word at column 22; None for every other line.
+CallStatus StatusOfLine(std::string_view line);
+// The date numbers of columns 0 to 10.
+CallDate CallDateOfLine(std::string_view line);
+
+// The dd.mm.yy text of a date and whether it is a Saturday, a Sunday or a holiday.
+struct DateAndFlag {
+  Field<14> date;
+  int weekendOrHoliday = 0;
+};
+// Columns 0 to 10 of a line ("08 Jan 1996") as the call's date text and weekend-or-holiday flag.
+DateAndFlag CallDateFlag(std::string_view dateColumns);
+
+// The hh:mm:ss at which a call of connectSeconds began when it ended at endTime (hh:mm:ss):
+// 10 seconds earlier still, folded into the day when it falls before midnight.
+Field<9> StartTimeOf(std::string_view endTime, int32_t connectSeconds);
+// Seconds since midnight of an hh:mm:ss text.
+int SecondOfDay(std::string_view time);
+
+// The CallRecord of one line (without its line end). Lines that are no calls get status None.
+CallRecord ParseTimeFileLine(std::string_view line);

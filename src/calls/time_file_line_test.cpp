@@ -1,0 +1,114 @@
+#include "calls/time_file_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calls/tariff_fixture.h"
+
+namespace {
+
+struct LineCase {
+  std::string line;
+  CallStatus status;
+  std::string date;
+  int weekendOrHoliday;
+  std::string startTime;
+  std::string countryCode;
+  std::string areaCode;
+  std::string nodeName;
+  int connectSeconds;
+  int failed;
+};
+
+class TimeFileLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UseTestTariff(); }
+};
+
+TEST_F(TimeFileLineTest, CallLinesBecomeCallRecords) {
+  const LineCase cases[] = {
+      // A failed mail session still has its duration.
+      {"08 Jan 1996 10:12:51  Mailed +49-2421-55501 (2:2410/35.7@fidonet) FAIL 0:45 min., COST: DM0.48 (4 units)",
+       Mailed, "08.01.96", 0, "10:11:56", "49-", "02421", "2:2410/35.7@fidonet", 45, 1},
+      {"08 Jan 1996 22:00:05  Connected to +49-241-12345 (2:2410/998) for 12:34 min.",
+       Connected, "08.01.96", 0, "21:47:21", "49-", "0241", "2:2410/998", 754, 0},
+      // Ended just after midnight: started the evening before, the date stays; a Saturday.
+      {"13 Jan 1996 00:00:30  Mailed +49-30-1234567 (2:2410/35) OK 0:45 min.",
+       Mailed, "13.01.96", 1, "23:59:35", "49-", "030", "2:2410/35", 45, 0},
+      // No "(": no node; no "+": domestic; no dash: the local area code.
+      {"08 Jan 1996 22:31:40  Connected to 0241123456 for 3:05 min.",
+       Connected, "08.01.96", 0, "22:28:25", "-", "0241", "nicht belegt", 185, 0},
+      // A single dash: country code and subscriber only.
+      {"08 Jan 1996 10:10:10  Mailed +43-1234567 (2:310/1) OK 1:00 min.",
+       Mailed, "08.01.96", 0, "10:09:00", "43-", "0241", "2:310/1", 60, 0},
+      // Runs of dashes count as one; dashes right behind "+" are skipped.
+      {"08 Jan 1996 10:10:10  Mailed +49--228---12345 ()2:2410/7) OK 75:03 min.",
+       Mailed, "08.01.96", 0, "08:54:57", "49-", "0228", "2:2410/7", 4503, 0},
+      // An unknown month is month 13 and takes the weekday of the same day in January (a Sunday).
+      {"07 Xyz 1996 12:00:00  Mailed +49-30-1 (1:2/3) OK 1:00 min.",
+       Mailed, "07.13.96", 1, "11:58:50", "49-", "030", "1:2/3", 60, 0},
+      // Years before 80 are 20yy: 20 Dec 2026 is a Sunday (in 1926 a Monday) ...
+      {"20 Dec 2026 12:00:00  Mailed +49-30-1 (1:2/3) OK 0:10 min.",
+       Mailed, "20.12.26", 1, "11:59:40", "49-", "030", "1:2/3", 10, 0},
+      // ... and 18 Dec 2026 a Friday (in 1926 a Saturday).
+      {"18 Dec 2026 12:00:00  Mailed +49-30-1 (1:2/3) OK 0:10 min.",
+       Mailed, "18.12.26", 0, "11:59:40", "49-", "030", "1:2/3", 10, 0},
+      // A holiday on a Tuesday.
+      {"24 Dec 1996 12:00:00  Mailed +49-30-1 (1:2/3) OK 0:10 min.",
+       Mailed, "24.12.96", 1, "11:59:40", "49-", "030", "1:2/3", 10, 0},
+      // The duration may end the line; a terminal call still running has none yet (0 seconds).
+      {"08 Jan 1996 22:31:40  Connected to 0241-12345 for 3:05",
+       Connected, "08.01.96", 0, "22:28:25", "-", "0241", "nicht belegt", 185, 0},
+      {"08 Jan 1996 22:31:40  Connected to +49-241-12345 (2:2410/998) for ",
+       Connected, "08.01.96", 0, "22:31:30", "49-", "0241", "2:2410/998", 0, 0},
+      // Texts longer than their fields are cut; the node runs to the line end without ")".
+      {"08 Jan 1996 10:10:10  Mailed +4912345678901234567-0123456789012345678-1 OK 1:00 (2:2410/35.7@averyveryverylongdomain",
+       Mailed, "08.01.96", 0, "10:09:00", "49123456789012", "00123456789012", "2:2410/35.7@averyveryverylong", 60, 0},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    CallRecord call = ParseTimeFileLine(c.line);
+    EXPECT_EQ(call.status, c.status);
+    EXPECT_EQ(call.date.view(), c.date);
+    EXPECT_EQ(call.weekendOrHoliday, c.weekendOrHoliday);
+    EXPECT_EQ(call.startTime.view(), c.startTime);
+    EXPECT_EQ(call.countryCode.view(), c.countryCode);
+    EXPECT_EQ(call.areaCode.view(), c.areaCode);
+    EXPECT_EQ(call.nodeName.view(), c.nodeName);
+    EXPECT_EQ(call.connectSeconds, c.connectSeconds);
+    EXPECT_EQ(call.failed, c.failed);
+  }
+}
+
+TEST_F(TimeFileLineTest, LinesThatAreNoCalls) {
+  const std::string lines[] = {
+      "08 Jan 199",
+      "",
+      "08 Jan 1996 10:10:10  Maile",
+      "08 Jan 1996 22:40:00  Charged no connect +49-241-12345 (2:2410/998), COST: DM0.12 (1 unit)",
+      "08 Jan 1996 23:12:11  Dialback duration 10:00 min.",
+      "08 Jan 1996 10:10:10  mailed +49-30-1 (1:2/3) OK 1:00 min.",
+      // No duration: neither OK nor FAIL, or no "for".
+      "08 Jan 1996 10:10:10  Mailed +49-30-1234567 (2:2410/35) 1:00 min.",
+      "08 Jan 1996 23:02:11  Connected to +49-241-12345 (dialback)",
+  };
+  for (const std::string& line : lines) EXPECT_EQ(ParseTimeFileLine(line).status, None) << line;
+}
+
+TEST_F(TimeFileLineTest, StartTimeStaysWithinTheDay) {
+  EXPECT_EQ(StartTimeOf("00:00:30", 45).view(), "23:59:35");
+  EXPECT_EQ(StartTimeOf("00:00:10", 0).view(), "00:00:00");
+  EXPECT_EQ(StartTimeOf("12:00:00", 3 * 86400).view(), "11:59:50");   // longer than a day
+  EXPECT_EQ(StartTimeOf("99:99:99", 0).view(), "04:40:29");            // garbled end time
+  EXPECT_EQ(StartTimeOf("10:00:00", -100).view(), "10:01:30");
+}
+
+TEST_F(TimeFileLineTest, HugeDurationsAreKeptWithinRange) {
+  std::string line = "08 Jan 1996 10:10:10  Mailed +49-30-1 (1:2/3) OK 99999999:00 min.";
+  CallRecord call = ParseTimeFileLine(line);
+  EXPECT_EQ(call.status, Mailed);
+  EXPECT_EQ(call.connectSeconds, 2147483647);
+}
+
+}  // namespace

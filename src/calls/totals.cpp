@@ -1,0 +1,51 @@
+#include "calls/totals.h"
+
+#include "config/config.h"
+
+NodeList gNodeList;
+
+namespace {
+
+// The totals are plain 32-bit counters; a sum past their range wraps around instead of being
+// undefined.
+void Add(int32_t& total, int32_t value) {
+  total = static_cast<int32_t>(static_cast<uint32_t>(total) + static_cast<uint32_t>(value));
+}
+
+void AddToRunTotals(CallTotals& totals, const CallRecord& call) {
+  Add(totals.units, call.units);
+  Add(totals.seconds, call.connectSeconds);
+  Add(totals.calls, 1);
+}
+
+}  // namespace
+
+void CountCall(CallTotals& totals, const CallRecord& call) {
+  AddToRunTotals(totals, call);
+  Add(totals.fileUnits, call.units);
+  Add(totals.fileSeconds, call.connectSeconds);
+  Add(totals.fileCalls, 1);
+  Add(gConfig.zones[call.zone].calls, 1);
+  if (call.failed == 1) Add(totals.failedMailSessions, 1);
+  if (call.status == Connected) Add(totals.terminalSessions, 1);
+}
+
+void AddToNodeList(NodeList& nodes, CallTotals& totals, const CallRecord& call) {
+  std::string_view name = call.nodeName.view();
+  auto found = nodes.index.find(name);
+  if (found == nodes.index.end()) {
+    found = nodes.index.emplace(std::string(name), nodes.nodeCount()).first;
+    nodes.nodes.push_back(NodeEntry{name, 0, 0, 0});
+  }
+  NodeEntry& entry = nodes.nodes[static_cast<size_t>(found->second)];
+  Add(entry.units, call.units);
+  Add(entry.seconds, call.connectSeconds);
+  Add(entry.calls, 1);
+  AddToRunTotals(totals, call);
+}
+
+void ResetFileTotals(CallTotals& totals) {
+  totals.fileCalls = 0;
+  totals.fileUnits = 0;
+  totals.fileSeconds = 0;
+}

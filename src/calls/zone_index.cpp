@@ -1,0 +1,75 @@
+#include "calls/zone_index.h"
+
+#include <bit>
+
+namespace {
+
+constexpr size_t kMaxPrefixText = 6;
+
+// A prefix text of at most six bytes, its length and its range packed into one number, so that a
+// comparison is one instruction. Longer texts cannot equal any prefix and have no key.
+std::optional<uint64_t> KeyOf(std::string_view code, PrefixRange range) {
+  if (code.size() > kMaxPrefixText) return std::nullopt;
+  uint64_t key = 0;
+  for (size_t i = 0; i < code.size(); ++i) key |= uint64_t{static_cast<unsigned char>(code[i])} << (8 * i);
+  key |= uint64_t{code.size()} << 48;
+  key |= uint64_t{static_cast<uint8_t>(range)} << 56;
+  return key;
+}
+
+size_t PrefixCount(const TariffZone& zone) {
+  if (zone.vorwahlCount <= 0) return 0;
+  return zone.vorwahlCount < kMaxPrefixesPerZone ? static_cast<size_t>(zone.vorwahlCount)
+                                                 : kMaxPrefixesPerZone;
+}
+
+}  // namespace
+
+ZoneIndex::ZoneIndex(const Config& config) {
+  int highestDomestic = config.highestDomesticZone < kZoneCount ? config.highestDomesticZone : kZoneCount - 1;
+  int highestForeign = config.highestForeignZone < kZoneCount ? config.highestForeignZone : kZoneCount - 1;
+  size_t prefixes = 0;
+  for (int zone = 0; zone <= highestForeign || zone <= highestDomestic; ++zone)
+    prefixes += PrefixCount(config.zones[zone]);
+  // At most half full, so that a search ends after a few slots.
+  size_t slots = std::bit_ceil(2 * prefixes + 2);
+  shift_ = 64 - std::countr_zero(slots);
+  keys_.assign(slots, kEmpty);
+  zones_.assign(slots, 0);
+
+  // Rising zone order: the first zone to claim a prefix keeps it.
+  for (int zone = 0; zone <= highestForeign || zone <= highestDomestic; ++zone) {
+    PrefixRange range = zone <= highestDomestic ? PrefixRange::Domestic : PrefixRange::Foreign;
+    const TariffZone& tariff = config.zones[zone];
+    for (size_t i = 0; i < PrefixCount(tariff); ++i) Insert(tariff.vorwahl[i].view(), range, zone);
+  }
+}
+
+size_t ZoneIndex::SlotOf(uint64_t key) const {
+  // Fibonacci hashing: the high bits of the product spread neighbouring keys over the table.
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+}
+
+void ZoneIndex::Insert(std::string_view code, PrefixRange range, int zone) {
+  std::optional<uint64_t> key = KeyOf(code, range);
+  if (!key) return;
+  size_t mask = keys_.size() - 1;
+  for (size_t slot = SlotOf(*key);; slot = (slot + 1) & mask) {
+    if (keys_[slot] == *key) return;
+    if (keys_[slot] == kEmpty) {
+      keys_[slot] = *key;
+      zones_[slot] = static_cast<int8_t>(zone);
+      return;
+    }
+  }
+}
+
+std::optional<int> ZoneIndex::Find(std::string_view code, PrefixRange range) const {
+  std::optional<uint64_t> key = KeyOf(code, range);
+  if (!key || keys_.empty()) return std::nullopt;
+  size_t mask = keys_.size() - 1;
+  for (size_t slot = SlotOf(*key);; slot = (slot + 1) & mask) {
+    if (keys_[slot] == *key) return zones_[slot];
+    if (keys_[slot] == kEmpty) return std::nullopt;
+  }
+}
