@@ -1,14 +1,120 @@
 #include "run/fatal_error.h"
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "config/config.h"
 #include "display/console.h"
+#include "platform/tone.h"
+#include "run/report_request.h"
+#include "run/trace.h"
+#include "util/version.h"
 
-// Placeholder until the fatal-error table is built.
-void FatalError(int code) { EndProcess(code); }
-void AlarmTone() {}
+namespace {
+
+constexpr char kAbort[] = "                     Programm wird abgebrochen\n";
+// Rows of the status screen where the messages of errors during report output start.
+constexpr int kReportErrorRow = 17;
+constexpr int kMessageAreaErrorRow = 19;
+
+std::string VersionMessage(std::string_view configVersion) {
+  char text[1024];
+  std::snprintf(text, sizeof text,
+                "\n \xFE Fataler Fehler : Die Version des Config Files stimmt nicht mit der ben\x94tig-\n"
+                "                     ten \x81" "berein. \n"
+                "   \xFA Abhilfe      : Vergewissern Sie sich, das der Versions Paramater im\n"
+                "                     Zalvaris.cfg File den richtigen Wert hat, oder verwenden\n"
+                "                     sie die ben\x94tigte Configurationsdatei f\x81r Zalvaris.\n"
+                "\n"
+                "  -\xFE-   Ben\x94tigte Versionsnummer -> %s\n"
+                "  -\xFE- Eingelesene Versionsnummer -> %s\n",
+                kRequiredConfigVersion, std::string(configVersion).c_str());
+  return text;
+}
+
+std::string Fatal(std::string_view first_lines) {
+  return " \xFE Fataler Fehler : " + std::string(first_lines) + kAbort;
+}
+
+[[noreturn]] void EndFatal(int code, const FatalEntry& entry) {
+  ConsoleWrite("\n");
+  if (!IsQuietCode(code)) AlarmTone();
+  if (gRequest.debug) {
+    char text[80];
+    std::snprintf(text, sizeof text, "  Error: Abnormal Programm exit mit Nummer -> %d !!", code);
+    TraceLog(text);
+  }
+  if (entry.cursorRow > 0) CursorTo(entry.cursorRow, 0);
+  ConsoleWrite(entry.message);
+  EndProcess(entry.exitCode);
+}
+
+}  // namespace
+
+FatalEntry FatalEntryOf(int code, std::string_view configVersion) {
+  switch (code) {
+    case 1:
+      return {0, Fatal("Kann Zalvaris.cfg nicht \x94" "ffnen\n"), 1};
+    case 2:
+      return {kReportErrorRow, Fatal("Kann den Bericht nicht schreiben\n"), 2};
+    case 89:
+      return {0, VersionMessage(configVersion), 89};
+    case 100:
+      return {0, Fatal("Falsche Angabe im Datum gefunden !!\n"), 100};
+    case 101:
+      return {0,
+              Fatal("Die Nodeangabe die berechnet werden soll ist in einer\n"
+                    "                     falschen Syntax oder zu kurz eingegeben worden\n"),
+              101};
+    case 102:
+      return {0,
+              Fatal("Es wurden nur Komandoschalter angegeben. Zur korekten\n"
+                    "                     Funktion ist aber auch ein Parameter n\x94tig...\n"),
+              102};
+    case 110:
+      return {kMessageAreaErrorRow,
+              Fatal("Die angegebene MsgArea kann nicht ge\x94" "ffnet werden\n"), 110};
+    case 111:
+      return {kMessageAreaErrorRow,
+              Fatal("Es kann keine Msg in dieser Area erstellt werden\n"), 111};
+    case 112:
+      return {0,
+              Fatal("Der \x9A" "bergabeparameter /Mail muss mit einem weiteren\n"
+                    "                     Parameter verkn\x81pft werden...\n"),
+              112};
+    case 150:
+      return {0, " \xFE Watchdog : Das \x81" "bergebene Datum ist noch nicht erreicht\n", 0};
+    case 151:
+      return {0, " \xFE Watchdog : Der \x81" "bergebene Tag ist noch nicht erreicht\n", 0};
+    case 253:
+      return {0, Fatal("Kann den Speicherblock f\x81r die Nodelist nicht allokieren\n"), 200};
+    default:
+      return {kReportErrorRow, " \xFE Unbekannter Fehler aufgetreten ??\n", 255};
+  }
+}
+
+FatalEntry IncompleteZoneEntry(int zone, std::string_view key) {
+  char text[256];
+  std::snprintf(text, sizeof text, "Die Tarifzone %d im Zalvaris.cfg ist unvollst\x84ndig (%.*s)\n",
+                zone, static_cast<int>(key.size() < 100 ? key.size() : 100), key.data());
+  return {0, Fatal(text), 3};
+}
+
+bool IsQuietCode(int code) { return code >= 150 && code <= 250; }
+
+void FatalError(int code) { EndFatal(code, FatalEntryOf(code, gConfig.version.view())); }
+
+void FatalIncompleteZone(int zone, std::string_view key) { EndFatal(3, IncompleteZoneEntry(zone, key)); }
+
+void AlarmTone() {
+  for (int round = 0; round < 3; ++round) {
+    Beep(1000, 20);
+    Beep(1200, 20);
+    Beep(1400, 20);
+  }
+}
+
 void EndProcess(int exit_code) {
   ConsoleFlush();
   std::exit(exit_code);
 }
-void FatalIncompleteZone(int, std::string_view) { EndProcess(3); }

@@ -1,0 +1,18 @@
+// The two questions the program asks the terminal: wait for one key press, and where the cursor
+// stands. Both hold back when standard input is no terminal, so a run with redirected input never
+// blocks.
+#pragma once
+
+#include <string_view>
+
+// Reads one key press without echo. Returns at once when standard input is not a terminal.
+void WaitForKeyPress();
+
+// The cursor's row, counted from 0. Asked of the terminal (ESC [ 6 n) only when standard input
+// and output are terminals, with a bounded wait for the answer; otherwise, and when no answer
+// comes, the row that the program's own output implies.
+int CursorRow();
+
+// The row, counted from 0, of a cursor position report "ESC [ row ; col R"; -1 when the text is
+// no such report.
+int RowOfPositionReport(std::string_view report);

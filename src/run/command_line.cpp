@@ -1,0 +1,211 @@
+#include "run/command_line.h"
+
+#include <string>
+
+#include "config/fido_address.h"
+#include "run/report_days.h"
+#include "run/trace.h"
+#include "run/watchdogs.h"
+#include "util/text.h"
+
+namespace {
+
+// Keywords are read into a 100-byte buffer: longer words are compared by their first 99 bytes.
+constexpr size_t kKeywordCapacity = 99;
+
+int NumberOf(std::string_view text) { return static_cast<int>(DecimalPrefix(text)); }
+
+bool HasSwitchPrefix(std::string_view word, std::string_view upper_prefix) {
+  return EqualsUpper(SubString(word, 0, static_cast<int>(upper_prefix.size())), upper_prefix);
+}
+
+// The value of a switch: everything after its "=", as typed.
+std::string_view ValueAfter(std::string_view word, std::string_view prefix) { return word.substr(prefix.size()); }
+
+template <size_t N>
+void Override(Field<N>& field, std::string_view value) {
+  field = value;
+  UnderscoreToBlank(field);
+}
+
+// ---- keyword table ----------------------------------------------------------------------------
+
+enum Part { kNoPart, kDay, kMonth, kYear, kNode };
+enum Defaults { kNoDefaults, kDayBefore, kDayMonthYear, kMonthYear, kYearOnly };
+enum Check { kNoCheck, kDayAndMonth, kMonthOnly, kMonthAtMost12 };
+enum Derived { kNothing, kNodeCompletion, kFollowingMonth, kWeekList };
+
+constexpr int kAnyCount = -1;  // words after the keyword are ignored, kind fixed
+
+struct KeywordRow {
+  std::string_view keyword;
+  std::string_view shortForm;
+  int maxWords;  // kAnyCount: any number, ignored
+  int baseKind;  // kind = baseKind + number of words
+  Defaults defaults;
+  Part parts[3];
+  Check check;
+  Derived derived;
+};
+
+// In the order they are tested. The node reports accept a missing node here so that it is
+// reported as the node error, not as an unknown keyword.
+constexpr KeywordRow kKeywords[] = {
+    {"VORTAGESREPORT", "VT", 0, Vortag, kDayBefore, {}, kNoCheck, kNothing},
+    {"TAGESREPORT", "TR", 3, Tag, kDayMonthYear, {kDay, kMonth, kYear}, kDayAndMonth, kNothing},
+    {"MONATSREPORT", "MR", 2, Monat, kMonthYear, {kMonth, kYear}, kMonthOnly, kNothing},
+    {"JAHRESREPORT", "JR", 1, Jahr, kYearOnly, {kYear}, kNoCheck, kNothing},
+    {"NODEMONATSREPORT", "NMR", 3, NodeMonatN - 1, kMonthYear, {kNode, kMonth, kYear}, kMonthOnly,
+     kNodeCompletion},
+    {"NODEJAHRESREPORT", "NJR", 2, NodeJahrN - 1, kYearOnly, {kNode, kYear}, kNoCheck, kNodeCompletion},
+    {"VERSETZTERMONATSREPORT", "VMR", 3, VMonat, kDayMonthYear, {kDay, kMonth, kYear}, kDayAndMonth,
+     kFollowingMonth},
+    {"NODEREPORT", "NR", kAnyCount, NodeAlle, kNoDefaults, {}, kNoCheck, kNothing},
+    {"WOCHENREPORT", "WR", 3, Woche, kDayMonthYear, {kDay, kMonth, kYear}, kDayAndMonth, kWeekList},
+    {"EINZELVERBINDUNGSREPORT", "ER", 2, Einzel, kMonthYear, {kMonth, kYear}, kMonthAtMost12, kNothing},
+};
+
+void SetDefaults(Defaults defaults, std::string_view today, ReportRequest& request) {
+  if (defaults == kDayBefore) {
+    WeekDay before = DayBefore(today);
+    request.day = before.day;
+    request.month = before.month;
+    request.year = before.year;
+    return;
+  }
+  if (defaults == kDayMonthYear) request.day = SubString(today, 0, 2);
+  if (defaults == kDayMonthYear || defaults == kMonthYear) request.month = SubString(today, 3, 2);
+  if (defaults != kNoDefaults) request.year = SubString(today, 6, 2);
+}
+
+void SetPart(Part part, std::string_view word, ReportRequest& request) {
+  switch (part) {
+    case kDay: request.day = word; break;
+    case kMonth: request.month = word; break;
+    case kYear: request.year = word; break;
+    case kNode: request.node = word; break;
+    case kNoPart: break;
+  }
+}
+
+bool DateInRange(Check check, const ReportRequest& request) {
+  int day = NumberOf(request.day);
+  int month = NumberOf(request.month);
+  bool day_ok = day >= 1 && day <= 31;
+  bool month_ok = month >= 1 && month <= 12;
+  switch (check) {
+    case kDayAndMonth: return day_ok && month_ok;
+    case kMonthOnly: return month_ok;
+    case kMonthAtMost12: return month <= 12;  // 0 asks for the whole year
+    case kNoCheck: return true;
+  }
+  return true;
+}
+
+// Returns 0 or the fatal error of a missing node.
+int Derive(Derived derived, const Config& config, ReportRequest& request) {
+  switch (derived) {
+    case kNodeCompletion:
+      if (request.node.empty()) return 101;
+      request.node = CompleteNode(request.node.str(), config.msgVonAdrText.view());
+      return 0;
+    case kFollowingMonth: {
+      MonthOfYear next = FollowingMonth(NumberOf(request.month), NumberOf(request.year));
+      request.nextMonth = next.month;
+      request.nextYear = next.year;
+      return 0;
+    }
+    case kWeekList:
+      BuildWeekList(request.day, request.month, request.year, request.week);
+      return 0;
+    case kNothing:
+      return 0;
+  }
+  return 0;
+}
+
+int FillRequest(const KeywordRow& row, const Words& parameters, std::string_view today, const Config& config,
+                ReportRequest& request) {
+  SetDefaults(row.defaults, today, request);
+  if (row.maxWords == kAnyCount) {
+    request.kind = row.baseKind;
+  } else {
+    request.kind = row.baseKind + static_cast<int>(parameters.size());
+    for (size_t i = 0; i < parameters.size(); ++i) SetPart(row.parts[i], parameters[i], request);
+  }
+  if (!DateInRange(row.check, request)) return 100;
+  return Derive(row.derived, config, request);
+}
+
+std::string_view PrefixBefore(std::string_view text, char separator) { return text.substr(0, text.find(separator)); }
+
+}  // namespace
+
+SwitchScan ScanSwitches(const Words& words, std::string_view today, Config& config, ReportRequest& request) {
+  SwitchScan scan;
+  for (std::string_view word : words) {
+    if (EqualsUpper(word, "/DEBUG")) {
+      ++scan.switchCount;
+      request.debug = true;
+      TraceLog("Debug wurde von offset erkannt und korigiert");
+    } else if (EqualsUpper(word, "/MAIL")) {
+      // A keyword must still be able to follow the switches found so far and this one.
+      if (static_cast<int>(words.size()) < scan.switchCount + 3) return {scan.switchCount, 112};
+      ++scan.switchCount;
+      request.mail = true;
+    } else if (HasSwitchPrefix(word, "/DATUM=")) {
+      ++scan.switchCount;
+      if (!DateWatchdog(WatchdogPattern(ValueAfter(word, "/DATUM="), today), today))
+        return {scan.switchCount, 150};
+    } else if (HasSwitchPrefix(word, "/TAG=")) {
+      ++scan.switchCount;
+      if (!WeekdayWatchdog(ValueAfter(word, "/TAG="), today)) return {scan.switchCount, 151};
+    } else if (HasSwitchPrefix(word, "/MSGVONNAME=")) {
+      ++scan.switchCount;
+      Override(config.msgVonName, ValueAfter(word, "/MSGVONNAME="));
+    } else if (HasSwitchPrefix(word, "/MSGANNAME=")) {
+      ++scan.switchCount;
+      Override(config.msgAnName, ValueAfter(word, "/MSGANNAME="));
+    } else if (HasSwitchPrefix(word, "/MSGVONADR=")) {
+      ++scan.switchCount;
+      config.msgVonAdr = ParseFidoAddress(ValueAfter(word, "/MSGVONADR="));
+      Override(config.msgVonAdrText, ValueAfter(word, "/MSGVONADR="));
+    } else if (HasSwitchPrefix(word, "/MSGANADR=")) {
+      ++scan.switchCount;
+      config.msgAnAdr = ParseFidoAddress(ValueAfter(word, "/MSGANADR="));
+      Override(config.msgAnAdrText, ValueAfter(word, "/MSGANADR="));
+    }
+  }
+  return scan;
+}
+
+int DispatchKeyword(const Words& words, int switchCount, std::string_view today, const Config& config,
+                    ReportRequest& request) {
+  size_t position = static_cast<size_t>(switchCount) + 1;
+  if (position >= words.size()) return 0;
+  Words parameters(words.begin() + static_cast<long>(position) + 1, words.end());
+  int count = static_cast<int>(parameters.size());
+  for (const KeywordRow& row : kKeywords) {
+    if (!MatchKeyword(words[position], {row.keyword, row.shortForm})) continue;
+    // More words than the keyword's longest form would spill into another report's kinds.
+    if (row.maxWords != kAnyCount && count > row.maxWords) continue;
+    return FillRequest(row, parameters, today, config, request);
+  }
+  return 0;
+}
+
+bool MatchKeyword(std::string_view word, std::initializer_list<std::string_view> keywords) {
+  std::string upper = UpperCase(word.substr(0, kKeywordCapacity));
+  for (std::string_view keyword : keywords)
+    if (upper == UpperCase(keyword)) return true;
+  return false;
+}
+
+Field<49> CompleteNode(std::string_view node, std::string_view ownAddress) {
+  std::string completed(node);
+  if (completed.find('/') == std::string::npos && completed.find(':') == std::string::npos)
+    completed = std::string(PrefixBefore(ownAddress, '/')) + "/" + completed;
+  if (completed.find(':') == std::string::npos)
+    completed = std::string(PrefixBefore(ownAddress, ':')) + ":" + completed;
+  return Field<49>(completed);
+}

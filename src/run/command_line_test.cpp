@@ -1,0 +1,203 @@
+#include "run/command_line.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+  int fatalCode = 0;
+  ReportRequest request;
+  Config config;
+};
+
+// The switch scan and the keyword dispatch as the run uses them, on a command line given
+// without the program name.
+Outcome ReadLine(std::vector<std::string> line, const char* today = "18.03.96") {
+  Outcome out;
+  out.config.msgVonAdrText = "2:241/100";
+  line.insert(line.begin(), "zalvaris");
+  Words words(line.begin(), line.end());
+  SwitchScan scan = ScanSwitches(words, today, out.config, out.request);
+  out.fatalCode = scan.fatalCode;
+  if (out.fatalCode == 0) out.fatalCode = DispatchKeyword(words, scan.switchCount, today, out.config, out.request);
+  return out;
+}
+
+std::string Dates(const ReportRequest& r) { return r.day.str() + "|" + r.month.str() + "|" + r.year.str(); }
+
+}  // namespace
+
+TEST(CommandLine, KeywordsGiveKindAndDates) {
+  struct Case {
+    std::vector<std::string> line;
+    const char* today;
+    int kind;
+    const char* dates;  // day|month|year
+  };
+  const Case cases[] = {
+      {{"VT"}, "18.03.96", Vortag, "17|03|96"},
+      {{"vortagesreport"}, "01.03.96", Vortag, "29|2|96"},
+      {{"VT"}, "01.01.96", Vortag, "31|12|95"},
+      {{"VT"}, "10.03.96", Vortag, "9|03|96"},
+      {{"VT"}, "01.03.00", Vortag, "29|2|00"},
+      {{"VT"}, "01.01.00", Vortag, "31|12|99"},
+      {{"VT", "05"}, "18.03.96", Keiner, "0|0|0"},
+      {{"TR"}, "18.03.96", Tag, "18|03|96"},
+      {{"TR", "5"}, "18.03.96", TagT, "5|03|96"},
+      {{"tagesreport", "15", "03", "96"}, "18.03.96", TagTMJ, "15|03|96"},
+      {{"TR", "015"}, "18.03.96", TagT, "01|03|96"},  // cut to the field's two characters
+      {{"TR", "1", "2", "3", "4"}, "18.03.96", Keiner, "0|0|0"},
+      {{"MR"}, "18.03.96", Monat, "0|03|96"},
+      {{"MR", "3"}, "18.03.96", MonatM, "0|3|96"},
+      {{"MR", "12", "95"}, "18.03.96", MonatMJ, "0|12|95"},
+      {{"JR"}, "18.03.96", Jahr, "0|0|96"},
+      {{"JR", "95"}, "18.03.96", JahrJ, "0|0|95"},
+      {{"NR", "a", "b", "c", "d"}, "18.03.96", NodeAlle, "0|0|0"},
+      {{"ER"}, "18.03.96", Einzel, "0|03|96"},
+      {{"ER", "0", "96"}, "18.03.96", EinzelMJ, "0|0|96"},
+      {{"XR"}, "18.03.96", Keiner, "0|0|0"},
+  };
+  for (const Case& c : cases) {
+    Outcome out = ReadLine(c.line, c.today);
+    std::string label = c.line[0] + " on " + c.today;
+    EXPECT_EQ(out.fatalCode, 0) << label;
+    EXPECT_EQ(out.request.kind, c.kind) << label;
+    EXPECT_EQ(Dates(out.request), c.dates) << label;
+  }
+}
+
+TEST(CommandLine, DayOrMonthOutOfRangeIsFatal100) {
+  const std::vector<std::string> lines[] = {{"TR", "32"}, {"TR", "15", "13"}, {"TR", "0"},  {"ER", "13"},
+                                            {"WR", "0"},  {"VMR", "1", "0"},  {"MR", "13"}, {"NMR", "35", "13"}};
+  for (const auto& line : lines) EXPECT_EQ(ReadLine(line).fatalCode, 100) << line[0] << " " << line[1];
+}
+
+TEST(CommandLine, SwitchesMoveTheKeywordPosition) {
+  Outcome mail = ReadLine({"/MAIL", "TR", "15", "03", "96"});
+  EXPECT_EQ(mail.request.kind, TagTMJ);
+  EXPECT_EQ(Dates(mail.request), "15|03|96");
+  EXPECT_TRUE(mail.request.mail);
+
+  Outcome late = ReadLine({"TR", "05", "/MAIL"});
+  EXPECT_EQ(late.fatalCode, 0);
+  EXPECT_EQ(late.request.kind, Keiner);
+}
+
+TEST(CommandLine, MailWithNothingAfterItIsFatal112) {
+  EXPECT_EQ(ReadLine({"/MAIL"}).fatalCode, 112);
+  EXPECT_EQ(ReadLine({"/MSGANNAME=x", "/MAIL"}).fatalCode, 112);
+  EXPECT_EQ(ReadLine({"/MAIL", "TR"}).fatalCode, 0);
+}
+
+TEST(CommandLine, MessageSwitchesOverrideTheConfiguration) {
+  Outcome out = ReadLine({"/MSGANNAME=Der_Sysop", "/msgvonname=Ich_Selbst", "/MsgAnAdr=2:240/5.1",
+                     "/MSGVONADR=2:2426/1_", "/MAIL", "TR"});
+  EXPECT_EQ(out.config.msgAnName.view(), "Der Sysop");
+  EXPECT_EQ(out.config.msgVonName.view(), "Ich Selbst");
+  EXPECT_EQ(out.config.msgAnAdrText.view(), "2:240/5.1");
+  EXPECT_EQ(out.config.msgAnAdr.net, 240);
+  EXPECT_EQ(out.config.msgAnAdr.point, 1);
+  EXPECT_EQ(out.config.msgVonAdrText.view(), "2:2426/1 ");
+  EXPECT_EQ(out.config.msgVonAdr.net, 2426);
+  EXPECT_EQ(out.request.kind, Tag);
+  EXPECT_TRUE(out.request.mail);
+}
+
+TEST(CommandLine, NodeReportsCompleteTheNodeFromTheOwnAddress) {
+  struct Case {
+    std::vector<std::string> line;
+    int kind;
+    const char* node;
+    const char* dates;
+  };
+  const Case cases[] = {
+      {{"NMR", "35"}, NodeMonatN, "2:241/35", "0|03|96"},
+      {{"NMR", "241/35", "02"}, NodeMonatNM, "2:241/35", "0|02|96"},
+      {{"NMR", "2:241/35", "02", "95"}, NodeMonatNMJ, "2:241/35", "0|02|95"},
+      {{"NMR", "2:35"}, NodeMonatN, "2:35", "0|03|96"},
+      {{"NMR", "35.1"}, NodeMonatN, "2:241/35.1", "0|03|96"},
+      {{"NJR", "35"}, NodeJahrN, "2:241/35", "0|0|96"},
+      {{"NJR", "35", "95"}, NodeJahrNJ, "2:241/35", "0|0|95"},
+  };
+  for (const Case& c : cases) {
+    Outcome out = ReadLine(c.line);
+    EXPECT_EQ(out.fatalCode, 0) << c.line[1];
+    EXPECT_EQ(out.request.kind, c.kind) << c.line[1];
+    EXPECT_EQ(out.request.node.view(), c.node) << c.line[1];
+    EXPECT_EQ(Dates(out.request), c.dates) << c.line[1];
+  }
+  EXPECT_EQ(ReadLine({"NMR"}).fatalCode, 101);
+  EXPECT_EQ(ReadLine({"NJR"}).fatalCode, 101);
+  EXPECT_EQ(ReadLine({"/MSGVONADR=1:105/42", "NMR", "7"}).request.node.view(), "1:105/7");
+}
+
+TEST(CommandLine, LongNodesAreCutToTheirField) {
+  std::string node(200, '9');
+  EXPECT_EQ(CompleteNode(node, "2:241/100").view(), ("2:241/" + node).substr(0, 49));
+}
+
+TEST(CommandLine, ShiftedMonthKnowsTheFollowingMonth) {
+  struct Case {
+    std::vector<std::string> line;
+    int kind;
+    int nextMonth;
+    int nextYear;
+  };
+  const Case cases[] = {
+      {{"VMR", "15", "12", "96"}, VMonatTMJ, 1, 97},
+      {{"VMR", "15", "12", "99"}, VMonatTMJ, 1, 0},
+      {{"VMR"}, VMonat, 4, 96},
+      {{"VMR", "15"}, VMonatT, 4, 96},
+      {{"VMR", "15", "06"}, VMonatTM, 7, 96},
+  };
+  for (const Case& c : cases) {
+    Outcome out = ReadLine(c.line);
+    EXPECT_EQ(out.request.kind, c.kind) << c.line.size();
+    EXPECT_EQ(out.request.nextMonth, c.nextMonth) << c.line.size();
+    EXPECT_EQ(out.request.nextYear, c.nextYear) << c.line.size();
+  }
+}
+
+TEST(CommandLine, WeekReportBuildsItsWeek) {
+  Outcome out = ReadLine({"WR", "03", "03", "96"});
+  EXPECT_EQ(out.request.kind, WocheTMJ);
+  EXPECT_EQ(out.request.week[0].day.view(), "3");
+  EXPECT_EQ(out.request.week[3].day.view(), "29");
+  EXPECT_EQ(out.request.week[3].month.view(), "2");
+  EXPECT_EQ(ReadLine({"WR"}).request.kind, Woche);
+  EXPECT_EQ(ReadLine({"WR"}).request.week[6].day.view(), "12");
+}
+
+TEST(CommandLine, WatchdogSwitches) {
+  struct Case {
+    std::vector<std::string> line;
+    const char* today;
+    int fatalCode;
+  };
+  const Case cases[] = {
+      {{"/DATUM=*.*.*", "TR"}, "30.03.96", 0},
+      {{"/DATUM=31.*.*", "TR"}, "30.03.96", 150},
+      {{"/datum=ldom", "TR"}, "31.03.96", 0},
+      {{"/DATUM=LastDayOfMonth", "TR"}, "30.03.96", 150},
+      {{"/DATUM=LDOM", "TR"}, "29.02.00", 0},
+      {{"/DATUM=LDOM", "TR"}, "28.02.00", 150},
+      {{"/TAG=Freitag", "TR"}, "15.03.96", 0},
+      {{"/tag=FREITAG", "TR"}, "18.03.96", 151},
+      {{"/TAG=Samstag", "TR"}, "01.01.00", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadLine(c.line, c.today).fatalCode, c.fatalCode) << c.line[0] << " " << c.today;
+}
+
+TEST(CommandLine, MatchKeywordComparesWholeUpperCasedWords) {
+  EXPECT_TRUE(MatchKeyword("info", {"INFO"}));
+  EXPECT_TRUE(MatchKeyword("Vt", {"VORTAGESREPORT", "VT"}));
+  EXPECT_FALSE(MatchKeyword("VORTAG", {"VORTAGESREPORT", "VT"}));
+  EXPECT_FALSE(MatchKeyword("", {"INFO"}));
+  // Words are read into 100 bytes: only their first 99 characters count.
+  std::string keyword(99, 'K');
+  EXPECT_TRUE(MatchKeyword(keyword + "TAIL", {keyword}));
+  EXPECT_FALSE(MatchKeyword(std::string(5000, 'x'), {"INFO"}));
+}

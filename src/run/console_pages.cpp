@@ -1,0 +1,136 @@
+#include "run/console_pages.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "display/console.h"
+#include "platform/terminal.h"
+#include "run/fatal_error.h"
+#include "util/version.h"
+
+namespace {
+
+constexpr char kPage1[] =
+    " \xFE Falscher oder fehlender \x9A" "bergabeparameter !!\n"
+    "\n"
+    " Syntax : Zalvaris [Komandoschalter] \x9A" "bergabeparameter\n"
+    "\n"
+    "  Aufruf : Zalvaris Vortagesreport             -- -- --  \n"
+    "           Zalvaris Tagesreport                xx -- --  \n"
+    "           Zalvaris Tagesreport                xx yy --  \n"
+    "           Zalvaris Tagesreport                xx yy zz  \n"
+    "           Zalvaris Monatsreport               -- -- --  \n"
+    "           Zalvaris Monatsreport               -- yy --  \n"
+    "           Zalvaris Monatsreport               -- yy zz  \n"
+    "           Zalvaris Wochenreport               -- -- --  \n"
+    "           Zalvaris Wochenreport               xx -- --  \n"
+    "           Zalvaris Wochenreport               xx yy --  \n"
+    "           Zalvaris Wochenreport               xx yy zz  \n"
+    "           Zalvaris VersetzterMonatsreport     -- -- --  \n"
+    "           Zalvaris VersetzterMonatsreport     xx -- --  \n"
+    "           Zalvaris VersetzterMonatsreport     xx yy --  \n"
+    "           Zalvaris VersetzterMonatsreport     xx yy zz  \n"
+    "           Zalvaris Jahresreport               -- -- --  \n"
+    "           Zalvaris Jahresreport               -- -- yy  \n"
+    " -*- Weiter mit einer Taste -*-\n";
+
+constexpr char kPage2[] =
+    "           Zalvaris NodeMonatsreport      Node -- -- --  \n"
+    "           Zalvaris NodeMonatsreport      Node -- yy --  \n"
+    "           Zalvaris NodeMonatsreport      Node -- yy zz  \n"
+    "           Zalvaris NodeJahresreport      Node -- -- --  \n"
+    "           Zalvaris NodeJahresreport      Node -- -- zz  \n"
+    "           Zalvaris NodeReport            ---- -- -- --  \n"
+    "           Zalvaris EinzelVerbindungsReport    -- -- --  \n"
+    "           Zalvaris EinzelVerbindungsReport    -- yy --  \n"
+    "           Zalvaris EinzelVerbindungsReport    -- yy zz  \n"
+    "\n"
+    " -- = Keine \x9A" "bergabeparameter es werden passende Daten eingef\x81gt\n"
+    " xx = Dies ist ein zweistelliger Tag   1 Tag   = 01, 2 Tag = 02 usw...\n"
+    " yy = Dies ist ein zweistelliger Monat 1 Monat = 01 usw...\n"
+    " zz = Dies ist ein zweistelliges Jahr  1995 = 95 usw...\n"
+    "\n"
+    " -*- Weiter mit einer Taste -*-\n";
+
+constexpr char kPage3[] =
+    " Komandoschalter :                \n"
+    "  /Mail                   = Generiere EchoMail\n"
+    "  /Datum=xx.yy.zz         = Starte an \x81" "bergebenen Datum ( Joker = * )\n"
+    "  /Datum=LastDayOfMonth   = Starte am letzten Tag des Monats\n"
+    "  /Tag={Montag...Sonntag} = Starte an speziellen Tag.\n"
+    "  /MsgAnName=<Name>       = <Name> wird als Empf\x84nger benutzt\n"
+    "  /MsgVonName=<Name>      = <Name> wird als Absender  benutzt\n"
+    "  /MsgAnAdr=<ADR>         = <ADR>  wird als Empf\x84nger benutzt\n"
+    "  /MsgVonAdr=<ADR>        = <ADR>  wird als Absender  benutzt\n";
+constexpr int kScreenWidth = 80;
+// PrintCentered builds its text in a 512-byte buffer.
+constexpr size_t kCenteredCapacity = 511;
+
+// Between the pages: once a key is pressed, the cursor goes back to the start of the prompt line
+// (the row below the page is the prompt's row as the escape sequence counts), so the next page
+// overwrites the prompt.
+void WaitAndReturnToPrompt() {
+  WaitForKeyPress();
+  CursorTo(CursorRow(), 0);
+}
+
+std::string ExpandFormat(const char* format, va_list args) {
+  std::string text;
+  for (const char* p = format; *p != '\0' && text.size() < kCenteredCapacity; ++p) {
+    if (p[0] == '%' && p[1] == 'd') {
+      text += std::to_string(va_arg(args, int));
+      ++p;
+    } else if (p[0] == '%' && p[1] == 's') {
+      text += va_arg(args, const char*);
+      ++p;
+    } else {
+      text += *p;
+    }
+  }
+  if (text.size() > kCenteredCapacity) text.resize(kCenteredCapacity);
+  return text;
+}
+
+}  // namespace
+
+std::string_view UsagePage(int page) {
+  switch (page) {
+    case 1: return kPage1;
+    case 2: return kPage2;
+    default: return kPage3;
+  }
+}
+
+void ShowUsageScreens() {
+  AlarmTone();
+  ConsoleWrite(UsagePage(1));
+  WaitAndReturnToPrompt();
+  ConsoleWrite(UsagePage(2));
+  WaitAndReturnToPrompt();
+  ConsoleWrite(UsagePage(3));
+  EndProcess(-1);
+}
+
+void ShowInfoScreen() {
+  ClearScreen();
+  ConsoleWrite("\n");
+  PrintCentered("... Zalvaris Version %s f\x81r Xenia ...\n\n", kProgramVersion);
+  // Fixed when the program is built: this source file, its last change, the build's date and time.
+  ConsolePrintf("          Source: %s\n Letzte \x8E" "nderung: %s\n Compilerlauf am: %s um %s Uhr\n\n\n", __FILE__,
+                __TIMESTAMP__, __DATE__, __TIME__);
+  EndProcess(0);
+}
+
+void PrintCentered(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = ExpandFormat(format, args);
+  va_end(args);
+  ConsoleWrite(CenteredText(text));
+}
+
+std::string CenteredText(std::string_view text) {
+  int length = static_cast<int>(text.size());
+  int shift = length < kScreenWidth ? (kScreenWidth - length) / 2 : 0;
+  return "\x1b[" + std::to_string(shift) + "C" + std::string(text);
+}
