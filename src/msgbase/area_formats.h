@@ -1,0 +1,28 @@
+// The two on-disk formats behind the kit's operations; msg_kit.cpp picks one by the area type.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "msgbase/msg_kit.h"
+
+// *.MSG areas (msg_files_area.cpp).
+// The number of a file named "<n>.msg" (extension in any case), 0 for any other name.
+uint32_t MessageNumberOfName(std::string_view name);
+bool MsgFilesOpen(MsgArea& area);
+std::unique_ptr<MsgMessage> MsgFilesCreate(MsgArea& area);
+bool MsgFilesWrite(MsgMessage& message, const MessageHeader& header, std::string_view text,
+                   std::string_view control);
+bool MsgFilesClose(MsgMessage& message);
+
+// Squish areas (squish_area.cpp).
+bool SquishOpen(MsgArea& area);
+std::unique_ptr<MsgMessage> SquishCreate(MsgArea& area);
+uint32_t SquishUid(MsgArea& area, uint32_t number);
+bool SquishWrite(MsgMessage& message, const MessageHeader& header, std::string_view text,
+                 std::string_view control);
+
+// How long an append waits for another program's lock on a Squish base.
+inline constexpr int kSquishLockWaitMilliseconds = 5000;

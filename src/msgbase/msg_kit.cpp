@@ -1,0 +1,71 @@
+#include "msgbase/msg_kit.h"
+
+#include <unistd.h>
+
+#include "msgbase/area_formats.h"
+
+namespace {
+uint16_t gDefaultZone = 0;
+
+bool IsSquish(const MsgArea& area) { return (area.type & kAreaTypeSquish) != 0; }
+}  // namespace
+
+MsgArea::~MsgArea() {
+  if (dataFd >= 0) close(dataFd);
+  if (indexFd >= 0) close(indexFd);
+}
+
+MsgMessage::~MsgMessage() {
+  if (fd >= 0) close(fd);
+}
+
+void MsgKitStart(const MsgKitStartup& startup) { gDefaultZone = startup.defaultZone; }
+
+std::unique_ptr<MsgArea> MsgOpenArea(std::string_view path, int mode, int type) {
+  if (mode != kOpenExistingArea || path.empty()) return nullptr;
+  auto area = std::make_unique<MsgArea>();
+  area->path = std::string(path);
+  area->type = type;
+  area->defaultZone = gDefaultZone;
+  bool opened = IsSquish(*area) ? SquishOpen(*area) : MsgFilesOpen(*area);
+  return opened ? std::move(area) : nullptr;
+}
+
+std::unique_ptr<MsgMessage> MsgOpenMessage(MsgArea& area, int mode, uint32_t number) {
+  if (mode != kCreateMessage || number != 0) return nullptr;
+  return IsSquish(area) ? SquishCreate(area) : MsgFilesCreate(area);
+}
+
+uint32_t MsgHighestNumber(const MsgArea& area) { return area.highestNumber; }
+
+uint32_t MsgNumberToUid(MsgArea& area, uint32_t number) {
+  return IsSquish(area) ? SquishUid(area, number) : number;
+}
+
+bool MsgWriteMessage(MsgMessage& message, const MessageHeader& header, std::string_view text,
+                     std::string_view control) {
+  // A message is stored once; a second write would add a second copy.
+  if (message.written || message.failed) return false;
+  bool ok = IsSquish(*message.area) ? SquishWrite(message, header, text, control)
+                                    : MsgFilesWrite(message, header, text, control);
+  message.written = ok;
+  message.failed = !ok;
+  return ok;
+}
+
+bool MsgCloseMessage(std::unique_ptr<MsgMessage> message) {
+  if (!message) return false;
+  if (IsSquish(*message->area)) return message->written;
+  return MsgFilesClose(*message);
+}
+
+bool MsgCloseArea(std::unique_ptr<MsgArea> area) {
+  if (!area) return false;
+  bool ok = true;
+  if (area->dataFd >= 0 && close(area->dataFd) != 0) ok = false;
+  if (area->indexFd >= 0 && close(area->indexFd) != 0) ok = false;
+  area->dataFd = area->indexFd = -1;
+  return ok;
+}
+
+void MsgKitStop() { gDefaultZone = 0; }

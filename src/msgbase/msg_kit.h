@@ -1,0 +1,70 @@
+// Our message-base kit: the operations the EchoMail writer uses, for Squish areas and *.MSG
+// areas. It opens existing areas only (it never creates one), creates new messages in them and
+// stores header, control information and text so that tossers and readers accept them.
+//
+// Squish: the base is locked (a POSIX write lock on byte 0 of .sqd) while it is read for an append
+// and while it changes; a base whose records do not agree is refused and left untouched.
+// *.MSG: a new message file is created exclusively, so a message of another program is never
+// overwritten.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "msgbase/message_header.h"
+
+// Start-up record: the second word is the default zone of the areas opened afterwards.
+struct MsgKitStartup {
+  uint16_t reserved1 = 0;
+  uint16_t defaultZone = 0;
+  uint16_t reserved2 = 0;
+};
+
+// Area types: bit 2 marks Squish, otherwise *.MSG; 128 marks an echo area (1.msg stays free).
+inline constexpr int kAreaTypeMsgFiles = 1;
+inline constexpr int kAreaTypeSquish = 2;
+inline constexpr int kAreaTypeEcho = 128;
+// Open modes: the kit only opens existing areas and only creates new messages.
+inline constexpr int kOpenExistingArea = 0;
+inline constexpr int kCreateMessage = 0;
+
+struct MsgArea {
+  std::string path;
+  int type = 0;
+  uint16_t defaultZone = 0;
+  uint32_t highestNumber = 0;  // the area's highest message number
+  int dataFd = -1;             // Squish .sqd
+  int indexFd = -1;            // Squish .sqi
+  ~MsgArea();
+};
+
+struct MsgMessage {
+  MsgArea* area = nullptr;
+  uint32_t number = 0;  // *.MSG: reserved at creation; Squish: given when written
+  std::string filePath; // *.MSG
+  int fd = -1;          // *.MSG
+  bool written = false;
+  bool failed = false;
+  ~MsgMessage();
+};
+
+void MsgKitStart(const MsgKitStartup& startup);
+// The area at path (Squish: path.sqd and path.sqi), or null when it does not exist, cannot be
+// opened, or (Squish) is inconsistent. Any mode but kOpenExistingArea is refused.
+std::unique_ptr<MsgArea> MsgOpenArea(std::string_view path, int mode, int type);
+// A new message (mode kCreateMessage, number 0), or null when none can be created.
+std::unique_ptr<MsgMessage> MsgOpenMessage(MsgArea& area, int mode, uint32_t number);
+uint32_t MsgHighestNumber(const MsgArea& area);
+// The unique identifier of a message number: the number itself for *.MSG; the index identifier
+// for Squish, 0 for number 0 or a number the area does not hold.
+uint32_t MsgNumberToUid(MsgArea& area, uint32_t number);
+// Stores header, control information and text (each exactly as many bytes as given; a counted
+// NUL is stored too). False when anything could not be written.
+bool MsgWriteMessage(MsgMessage& message, const MessageHeader& header, std::string_view text,
+                     std::string_view control);
+// False when the message was never written completely or closing failed.
+bool MsgCloseMessage(std::unique_ptr<MsgMessage> message);
+bool MsgCloseArea(std::unique_ptr<MsgArea> area);
+void MsgKitStop();

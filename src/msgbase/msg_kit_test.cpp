@@ -1,0 +1,267 @@
+#include "msgbase/msg_kit.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "msgbase/area_formats.h"
+#include "msgbase/byte_order.h"
+#include "msgbase/squish_format.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MsgKitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/msgkit_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    MsgKitStart({0, 2, 0});
+  }
+  void TearDown() override {
+    MsgKitStop();
+    fs::remove_all(dir_);
+  }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // An empty Squish base as a tosser creates it.
+  void MakeEmptySquish(const std::string& base) const {
+    uint8_t header[kSquishBaseHeaderSize] = {};
+    EncodeBaseHeaderInto(SquishBaseHeader{}, header);
+    Put(base + ".sqd", std::string(reinterpret_cast<char*>(header), sizeof header));
+    Put(base + ".sqi", "");
+  }
+
+  static MessageHeader Header(const char* to) {
+    MessageHeader header;
+    header.attribute = kAttrLocal;
+    header.from = "Sysop";
+    header.to = to;
+    header.subject = "Kosten";
+    header.origin = {2, 240, 5, 0};
+    header.destination = {2, 240, 0, 0};
+    return header;
+  }
+
+  // Posts one message the way the EchoMail writer does; false when any step fails.
+  bool Post(const std::string& area, int type, const char* to = "All") const {
+    auto handle = MsgOpenArea(Path(area), kOpenExistingArea, type);
+    if (!handle) return false;
+    auto message = MsgOpenMessage(*handle, kCreateMessage, 0);
+    if (!message) return false;
+    bool ok = MsgWriteMessage(*message, Header(to), std::string("Text\r\0", 6),
+                              std::string("\x01PID: X\0", 8));
+    return MsgCloseMessage(std::move(message)) && ok && MsgCloseArea(std::move(handle));
+  }
+
+  std::string dir_;
+};
+
+TEST(MsgFileNames, NumbersOfMessageFiles) {
+  EXPECT_EQ(MessageNumberOfName("12.msg"), 12u);
+  EXPECT_EQ(MessageNumberOfName("7.MSG"), 7u);
+  EXPECT_EQ(MessageNumberOfName(".msg"), 0u);
+  EXPECT_EQ(MessageNumberOfName("1a.msg"), 0u);
+  EXPECT_EQ(MessageNumberOfName("12.msg.bak"), 0u);
+  EXPECT_EQ(MessageNumberOfName("99999999999.msg"), 0u);
+}
+
+TEST_F(MsgKitTest, MissingAreasDoNotOpen) {
+  EXPECT_EQ(MsgOpenArea(Path("nowhere"), kOpenExistingArea, kAreaTypeEcho | 1), nullptr);
+  EXPECT_EQ(MsgOpenArea(Path("nowhere"), kOpenExistingArea, kAreaTypeSquish), nullptr);
+  Put("half.sqd", std::string(256, '\0'));
+  EXPECT_EQ(MsgOpenArea(Path("half"), kOpenExistingArea, kAreaTypeSquish), nullptr);
+  EXPECT_FALSE(fs::exists(Path("half.sqi")));
+  EXPECT_FALSE(fs::exists(Path("nowhere")));
+}
+
+TEST_F(MsgKitTest, EmptyEchoAreaStartsAtTwoAndNumbersRise) {
+  fs::create_directory(Path("echo"));
+  auto area = MsgOpenArea(Path("echo"), kOpenExistingArea, kAreaTypeEcho | 1);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(MsgHighestNumber(*area), 0u);
+  auto message = MsgOpenMessage(*area, kCreateMessage, 0);
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(MsgHighestNumber(*area), 2u);
+  EXPECT_EQ(MsgNumberToUid(*area, 2), 2u);
+  ASSERT_TRUE(MsgWriteMessage(*message, Header("All"), std::string("Hi\r\0", 4),
+                              std::string("\x01PID: X\0", 8)));
+  EXPECT_FALSE(MsgWriteMessage(*message, Header("All"), "again", ""));
+  ASSERT_TRUE(MsgCloseMessage(std::move(message)));
+  EXPECT_FALSE(fs::exists(Path("echo/1.msg")));
+  std::string stored = Get("echo/2.msg");
+  ASSERT_EQ(stored.size(), 190u + 8 + 4);
+  EXPECT_EQ(stored.substr(190), std::string("\x01PID: X\rHi\r\0", 12));
+  EXPECT_TRUE(Post("echo", kAreaTypeEcho | 1));
+  EXPECT_TRUE(fs::exists(Path("echo/3.msg")));
+}
+
+TEST_F(MsgKitTest, ShortFilesDoNotCountAndTakenNumbersAreSkipped) {
+  fs::create_directory(Path("echo"));
+  Put("echo/5.msg", std::string(190, 'x'));
+  Put("echo/9.msg", std::string(100, 'x'));  // too short to be a message
+  auto area = MsgOpenArea(Path("echo"), kOpenExistingArea, kAreaTypeEcho | 1);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(MsgHighestNumber(*area), 5u);
+  Put("echo/6.msg", "");  // another program reserved 6 meanwhile
+  auto message = MsgOpenMessage(*area, kCreateMessage, 0);
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->number, 7u);
+  EXPECT_EQ(Get("echo/6.msg"), "");
+  EXPECT_EQ(Get("echo/5.msg"), std::string(190, 'x'));
+}
+
+TEST_F(MsgKitTest, UnwrittenMessageLeavesNoFile) {
+  fs::create_directory(Path("echo"));
+  auto area = MsgOpenArea(Path("echo"), kOpenExistingArea, kAreaTypeEcho | 1);
+  ASSERT_NE(area, nullptr);
+  auto message = MsgOpenMessage(*area, kCreateMessage, 0);
+  ASSERT_NE(message, nullptr);
+  EXPECT_FALSE(MsgCloseMessage(std::move(message)));
+  EXPECT_TRUE(fs::is_empty(Path("echo")));
+}
+
+TEST_F(MsgKitTest, SquishAppendsFramesIndexAndCounters) {
+  MakeEmptySquish("base");
+  auto area = MsgOpenArea(Path("base"), kOpenExistingArea, kAreaTypeSquish);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(MsgHighestNumber(*area), 0u);
+  EXPECT_EQ(MsgNumberToUid(*area, 0), 0u);
+  area.reset();
+  ASSERT_TRUE(Post("base", kAreaTypeSquish, "All"));
+  ASSERT_TRUE(Post("base", kAreaTypeSquish, "Sysop"));
+
+  std::string data = Get("base.sqd");
+  const auto* d = reinterpret_cast<const uint8_t*>(data.data());
+  uint32_t messageLength = 238 + 8 + 6;
+  uint32_t second = 256 + 28 + messageLength;
+  SquishBaseHeader base = DecodeBaseHeader(d);
+  EXPECT_EQ(base.messageCount, 2u);
+  EXPECT_EQ(base.highestNumber, 2u);
+  EXPECT_EQ(base.nextUid, 3u);
+  EXPECT_EQ(base.firstFrame, 256u);
+  EXPECT_EQ(base.lastFrame, second);
+  EXPECT_EQ(base.endOfData, second + 28 + messageLength);
+  EXPECT_EQ(data.size(), base.endOfData);
+
+  SquishFrameHeader first = DecodeFrameHeader(d + 256);
+  SquishFrameHeader last = DecodeFrameHeader(d + second);
+  EXPECT_EQ(first.next, second);
+  EXPECT_EQ(first.previous, 0u);
+  EXPECT_EQ(last.previous, 256u);
+  EXPECT_EQ(last.next, 0u);
+  EXPECT_EQ(last.messageLength, messageLength);
+  EXPECT_EQ(last.frameLength, messageLength);
+  EXPECT_EQ(last.controlLength, 8u);
+  EXPECT_EQ(GetU32(d + second + 28), kAttrLocal | kAttrUidValid);
+  EXPECT_EQ(GetU32(d + second + 28 + 214), 2u);
+  EXPECT_EQ(data.substr(second + 28 + 238), std::string("\x01PID: X\0Text\r\0", 14));
+
+  std::string index = Get("base.sqi");
+  ASSERT_EQ(index.size(), 24u);
+  const auto* x = reinterpret_cast<const uint8_t*>(index.data());
+  EXPECT_EQ(GetU32(x), 256u);
+  EXPECT_EQ(GetU32(x + 4), 1u);
+  EXPECT_EQ(GetU32(x + 8), 0x682Cu);
+  EXPECT_EQ(GetU32(x + 12), second);
+  EXPECT_EQ(GetU32(x + 20), RecipientHash("Sysop"));
+
+  area = MsgOpenArea(Path("base"), kOpenExistingArea, kAreaTypeSquish);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(MsgHighestNumber(*area), 2u);
+  EXPECT_EQ(MsgNumberToUid(*area, 2), 2u);
+  EXPECT_EQ(MsgNumberToUid(*area, 3), 0u);
+}
+
+TEST_F(MsgKitTest, SquishReadFlagGoesIntoTheIndexHash) {
+  MakeEmptySquish("base");
+  auto area = MsgOpenArea(Path("base"), kOpenExistingArea, kAreaTypeSquish);
+  ASSERT_NE(area, nullptr);
+  auto message = MsgOpenMessage(*area, kCreateMessage, 0);
+  ASSERT_NE(message, nullptr);
+  MessageHeader header = Header("All");
+  header.attribute |= kAttrRead;
+  ASSERT_TRUE(MsgWriteMessage(*message, header, "x", ""));
+  EXPECT_EQ(message->number, 1u);
+  std::string index = Get("base.sqi");
+  EXPECT_EQ(GetU32(reinterpret_cast<const uint8_t*>(index.data()) + 8), 0x8000682Cu);
+}
+
+// Each damage is applied to a base holding one message; the damaged base must be refused when
+// opened and stay byte for byte as it was.
+TEST_F(MsgKitTest, DamagedSquishBasesAreRefusedAndLeftAlone) {
+  struct Case {
+    const char* what;
+    void (*damage)(std::string& data, std::string& index);
+  } cases[] = {
+      {"short header", [](std::string& d, std::string&) { d.resize(200); }},
+      {"header length", [](std::string& d, std::string&) { d[0] = 100; d[1] = 0; }},
+      {"count above highest", [](std::string& d, std::string&) { d[4] = 2; }},
+      {"frame chain past the end",
+       [](std::string& d, std::string&) { PutU32(reinterpret_cast<uint8_t*>(&d[256 + 12]), 5000); }},
+      {"bad frame id", [](std::string& d, std::string&) { d[256] = 0; }},
+      {"end of data past the file",
+       [](std::string& d, std::string&) { PutU32(reinterpret_cast<uint8_t*>(&d[120]), 99999); }},
+      {"index shorter than the count", [](std::string&, std::string& x) { x.resize(6); }},
+      {"index points past the data",
+       [](std::string& d, std::string& x) {
+         PutU32(reinterpret_cast<uint8_t*>(&x[0]), static_cast<uint32_t>(d.size()));
+       }},
+      {"identifier not below the next one",
+       [](std::string&, std::string& x) { PutU32(reinterpret_cast<uint8_t*>(&x[4]), 7); }},
+  };
+  for (const Case& c : cases) {
+    MakeEmptySquish("base");
+    ASSERT_TRUE(Post("base", kAreaTypeSquish));
+    std::string data = Get("base.sqd");
+    std::string index = Get("base.sqi");
+    c.damage(data, index);
+    Put("base.sqd", data);
+    Put("base.sqi", index);
+    EXPECT_EQ(MsgOpenArea(Path("base"), kOpenExistingArea, kAreaTypeSquish), nullptr) << c.what;
+    EXPECT_EQ(Get("base.sqd"), data) << c.what;
+    EXPECT_EQ(Get("base.sqi"), index) << c.what;
+  }
+}
+
+TEST_F(MsgKitTest, SquishBaseDamagedAfterOpeningRefusesTheMessage) {
+  MakeEmptySquish("base");
+  auto area = MsgOpenArea(Path("base"), kOpenExistingArea, kAreaTypeSquish);
+  ASSERT_NE(area, nullptr);
+  auto message = MsgOpenMessage(*area, kCreateMessage, 0);
+  ASSERT_NE(message, nullptr);
+  std::string damaged = Get("base.sqd");
+  damaged[130] = 30;  // frame header size no longer 28
+  Put("base.sqd", damaged);
+  EXPECT_FALSE(MsgWriteMessage(*message, Header("All"), "x", ""));
+  EXPECT_EQ(Get("base.sqd"), damaged);
+  EXPECT_EQ(Get("base.sqi"), "");
+  EXPECT_EQ(MsgOpenMessage(*area, kCreateMessage, 0), nullptr);
+}
+
+TEST_F(MsgKitTest, OnlyExistingAreasAndNewMessagesAreOffered) {
+  fs::create_directory(Path("echo"));
+  EXPECT_EQ(MsgOpenArea(Path("echo"), 1, kAreaTypeEcho | 1), nullptr);
+  auto area = MsgOpenArea(Path("echo"), kOpenExistingArea, kAreaTypeEcho | 1);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(MsgOpenMessage(*area, 1, 0), nullptr);
+  EXPECT_EQ(MsgOpenMessage(*area, kCreateMessage, 3), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// Squish areas: messages in frames of <base>.sqd, one index record per message in <base>.sqi.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "msgbase/area_formats.h"
+#include "msgbase/byte_order.h"
+#include "msgbase/file_io.h"
+#include "msgbase/squish_format.h"
+
+namespace {
+
+// The base as read under the lock: the header bytes (kept whole so that fields we do not manage
+// are written back as found) and what they say.
+struct SquishState {
+  uint8_t headerBytes[kSquishBaseHeaderSize] = {};
+  SquishBaseHeader header;
+};
+
+bool ReadFrameHeader(int fd, uint32_t offset, SquishFrameHeader& frame) {
+  uint8_t bytes[kSquishFrameHeaderSize];
+  if (!ReadExactAt(fd, offset, bytes, sizeof bytes)) return false;
+  frame = DecodeFrameHeader(bytes);
+  return true;
+}
+
+// The index must hold a record for every message, each pointing into the data, with rising
+// identifiers below the header's next identifier; the last one must be the last frame.
+bool IndexConsistent(int indexFd, const SquishBaseHeader& header) {
+  uint64_t needed = uint64_t{header.messageCount} * kSquishIndexRecordSize;
+  int64_t size = FileSize(indexFd);
+  if (size < 0 || static_cast<uint64_t>(size) < needed) return false;
+  std::vector<uint8_t> bytes(needed);
+  if (needed > 0 && !ReadExactAt(indexFd, 0, bytes.data(), bytes.size())) return false;
+  uint32_t previousUid = 0;
+  SquishIndexRecord record;
+  for (uint32_t i = 0; i < header.messageCount; ++i) {
+    record = DecodeIndexRecord(bytes.data() + i * kSquishIndexRecordSize);
+    if (record.frameOffset < kSquishBaseHeaderSize || record.frameOffset >= header.endOfData) {
+      return false;
+    }
+    if (i > 0 && record.uid <= previousUid) return false;
+    previousUid = record.uid;
+  }
+  if (header.messageCount == 0) return true;
+  return record.frameOffset == header.lastFrame && record.uid < header.nextUid;
+}
+
+// The ends of the message chain must be sound frames inside the data.
+bool ChainEndsConsistent(int dataFd, const SquishBaseHeader& header) {
+  if (header.messageCount == 0) return true;
+  SquishFrameHeader first;
+  SquishFrameHeader last;
+  return ReadFrameHeader(dataFd, header.firstFrame, first) &&
+         ReadFrameHeader(dataFd, header.lastFrame, last) &&
+         FrameConsistent(first, header.firstFrame, header.endOfData) &&
+         FrameConsistent(last, header.lastFrame, header.endOfData) && first.previous == 0;
+}
+
+bool ReadState(const MsgArea& area, SquishState& state) {
+  int64_t dataSize = FileSize(area.dataFd);
+  if (dataSize < static_cast<int64_t>(kSquishBaseHeaderSize)) return false;
+  if (!ReadExactAt(area.dataFd, 0, state.headerBytes, kSquishBaseHeaderSize)) return false;
+  state.header = DecodeBaseHeader(state.headerBytes);
+  return BaseHeaderConsistent(state.header, static_cast<uint64_t>(dataSize)) &&
+         IndexConsistent(area.indexFd, state.header) &&
+         ChainEndsConsistent(area.dataFd, state.header);
+}
+
+// Reads the base under the lock, so that another program's append is never seen half done.
+bool ReadStateLocked(const MsgArea& area, SquishState& state) {
+  if (!LockByteZero(area.dataFd, kSquishLockWaitMilliseconds)) return false;
+  bool ok = ReadState(area, state);
+  UnlockByteZero(area.dataFd);
+  return ok;
+}
+
+// Appends one message to a base read under the lock. The header is written last: a run stopped
+// earlier leaves only bytes behind the end of data, which readers ignore.
+bool AppendMessage(MsgArea& area, SquishState& state, const MessageHeader& header,
+                   std::string_view text, std::string_view control, uint32_t& number) {
+  SquishBaseHeader base = state.header;
+  uint64_t messageLength = kSquishMessageHeaderSize + control.size() + text.size();
+  uint64_t newEnd = uint64_t{base.endOfData} + kSquishFrameHeaderSize + messageLength;
+  if (newEnd > UINT32_MAX || base.nextUid == UINT32_MAX) return false;
+  uint32_t offset = base.endOfData;
+
+  SquishFrameHeader frame;
+  frame.previous = base.lastFrame;
+  frame.frameLength = static_cast<uint32_t>(messageLength);
+  frame.messageLength = static_cast<uint32_t>(messageLength);
+  frame.controlLength = static_cast<uint32_t>(control.size());
+  MessageHeader stored = header;
+  stored.attribute |= kAttrUidValid;
+  stored.uid = base.nextUid;
+  auto frameBytes = EncodeFrameHeader(frame);
+  auto headerBytes = EncodeSquishMessageHeader(stored);
+  std::string bytes(frameBytes.begin(), frameBytes.end());
+  bytes.append(headerBytes.begin(), headerBytes.end());
+  bytes.append(control);
+  bytes.append(text);
+  if (!WriteAllAt(area.dataFd, offset, bytes.data(), bytes.size())) return false;
+
+  uint8_t link[4];
+  PutU32(link, offset);
+  if (base.lastFrame != 0 && !WriteAllAt(area.dataFd, base.lastFrame + 4, link, 4)) return false;
+
+  SquishIndexRecord record{offset, stored.uid, RecipientHash(stored.to)};
+  if ((stored.attribute & kAttrRead) != 0) record.hash |= 0x80000000u;
+  auto indexBytes = EncodeIndexRecord(record);
+  uint64_t indexOffset = uint64_t{base.messageCount} * kSquishIndexRecordSize;
+  if (!WriteAllAt(area.indexFd, indexOffset, indexBytes.data(), indexBytes.size())) return false;
+  if (fsync(area.indexFd) != 0 || fsync(area.dataFd) != 0) return false;
+
+  base.messageCount += 1;
+  base.highestNumber = base.messageCount;
+  base.nextUid += 1;
+  if (base.firstFrame == 0) base.firstFrame = offset;
+  base.lastFrame = offset;
+  base.endOfData = static_cast<uint32_t>(newEnd);
+  EncodeBaseHeaderInto(base, state.headerBytes);
+  if (!WriteAllAt(area.dataFd, 0, state.headerBytes, kSquishBaseHeaderSize)) return false;
+  if (fsync(area.dataFd) != 0) return false;
+  number = base.messageCount;
+  return true;
+}
+
+}  // namespace
+
+bool SquishOpen(MsgArea& area) {
+  std::string data = area.path + ".sqd";
+  std::string index = area.path + ".sqi";
+  area.dataFd = open(data.c_str(), O_RDWR | O_CLOEXEC);
+  area.indexFd = open(index.c_str(), O_RDWR | O_CLOEXEC);
+  if (area.dataFd < 0 || area.indexFd < 0) return false;
+  SquishState state;
+  if (!ReadStateLocked(area, state)) return false;
+  area.highestNumber = state.header.messageCount;
+  return true;
+}
+
+std::unique_ptr<MsgMessage> SquishCreate(MsgArea& area) {
+  SquishState state;
+  if (!ReadStateLocked(area, state)) return nullptr;
+  auto message = std::make_unique<MsgMessage>();
+  message->area = &area;
+  return message;
+}
+
+uint32_t SquishUid(MsgArea& area, uint32_t number) {
+  if (number == 0 || number > area.highestNumber) return 0;
+  uint8_t bytes[kSquishIndexRecordSize];
+  uint64_t offset = uint64_t{number - 1} * kSquishIndexRecordSize;
+  if (!ReadExactAt(area.indexFd, offset, bytes, sizeof bytes)) return 0;
+  return DecodeIndexRecord(bytes).uid;
+}
+
+bool SquishWrite(MsgMessage& message, const MessageHeader& header, std::string_view text,
+                 std::string_view control) {
+  MsgArea& area = *message.area;
+  if (!LockByteZero(area.dataFd, kSquishLockWaitMilliseconds)) return false;
+  SquishState state;
+  uint32_t number = 0;
+  bool ok = ReadState(area, state) && AppendMessage(area, state, header, text, control, number);
+  UnlockByteZero(area.dataFd);
+  if (ok) {
+    message.number = number;
+    area.highestNumber = number;
+  }
+  return ok;
+}
