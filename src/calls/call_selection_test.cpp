@@ -1,0 +1,132 @@
+#include "calls/call_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+SelectionValues Request(int kind, int day, int month, int year, std::string node = "",
+                        int nextMonth = 0, int nextYear = 0) {
+  SelectionValues values;
+  values.kind = kind;
+  values.day = day;
+  values.month = month;
+  values.year = year;
+  values.node = node;
+  values.nextMonth = nextMonth;
+  values.nextYear = nextYear;
+  return values;
+}
+
+CallRecord Call(const char* date, const char* node = "2:2410/35") {
+  CallRecord call;
+  call.status = Mailed;
+  call.date = date;
+  call.nodeName = node;
+  return call;
+}
+
+struct SelectionCase {
+  const char* what;
+  SelectionValues request;
+  const char* date;
+  const char* node;
+  bool selected;
+};
+
+TEST(CallSelectionTest, EachRuleJustInsideAndJustOutside) {
+  const SelectionCase cases[] = {
+      {"day", Request(TagTMJ, 17, 3, 96), "17.03.96", "1:1/1", true},
+      {"day before", Request(TagTMJ, 17, 3, 96), "16.03.96", "1:1/1", false},
+      {"day, other year", Request(TagTMJ, 17, 3, 96), "17.03.95", "1:1/1", false},
+      {"year", Request(JahrJ, 0, 0, 96), "31.12.96", "1:1/1", true},
+      {"year after", Request(JahrJ, 0, 0, 96), "01.01.97", "1:1/1", false},
+      {"year 2000", Request(JahrJ, 0, 0, 0), "01.01.00", "1:1/1", true},
+      {"year 2000, not 1999", Request(JahrJ, 0, 0, 0), "31.12.99", "1:1/1", false},
+      {"month", Request(MonatMJ, 0, 3, 96), "31.03.96", "1:1/1", true},
+      {"month after", Request(MonatMJ, 0, 3, 96), "01.04.96", "1:1/1", false},
+      {"node month", Request(NodeMonatNMJ, 0, 3, 96, "2:24"), "01.03.96", "2:240/5", true},
+      {"node month, node differs", Request(NodeMonatNMJ, 0, 3, 96, "2:24"), "01.03.96", "2:2/40", false},
+      {"node month, case differs", Request(NodeMonatNMJ, 0, 3, 96, "2:24"), "01.03.96", "2:24@FIDO", true},
+      {"node month, month after", Request(NodeMonatNMJ, 0, 3, 96, "2:24"), "01.04.96", "2:2410/1", false},
+      {"node year", Request(NodeJahrNJ, 0, 0, 96, "2:2410/35"), "31.12.96", "2:2410/35.7", true},
+      {"node year, year after", Request(NodeJahrNJ, 0, 0, 96, "2:2410/35"), "01.01.97", "2:2410/35", false},
+      {"node of one character selects nothing", Request(NodeJahrNJ, 0, 0, 96, "2"), "01.01.96", "2:2410/35", false},
+      {"node names compare case-sensitively", Request(NodeJahrNJ, 0, 0, 96, "ab"), "01.01.96", "AB", false},
+      {"shifted month, first day", Request(VMonatTMJ, 15, 3, 96, "", 4, 96), "15.03.96", "", true},
+      {"shifted month, day before", Request(VMonatTMJ, 15, 3, 96, "", 4, 96), "14.03.96", "", false},
+      {"shifted month, last day", Request(VMonatTMJ, 15, 3, 96, "", 4, 96), "14.04.96", "", true},
+      {"shifted month, day after", Request(VMonatTMJ, 15, 3, 96, "", 4, 96), "15.04.96", "", false},
+      {"shifted month over December", Request(VMonatTMJ, 10, 12, 96, "", 1, 97), "09.01.97", "", true},
+      {"shifted month over December, year", Request(VMonatTMJ, 10, 12, 96, "", 1, 97), "09.01.96", "", false},
+      {"shifted month over December, start", Request(VMonatTMJ, 10, 12, 96, "", 1, 97), "31.12.96", "", true},
+      {"single connections of a month", Request(EinzelMJ, 0, 3, 96), "31.03.96", "", true},
+      {"single connections, month after", Request(EinzelMJ, 0, 3, 96), "01.04.96", "", false},
+      {"single connections of a year", Request(EinzelMJ, 0, 0, 96), "13.13.96", "", true},
+      {"single connections, year after", Request(EinzelMJ, 0, 0, 96), "01.01.97", "", false},
+      {"all nodes: never by the rules", Request(NodeAlle, 0, 0, 0), "01.01.00", "", false},
+      {"week: never by the rules", Request(WocheTMJ, 17, 3, 96), "17.03.96", "", false},
+  };
+  for (const SelectionCase& c : cases) {
+    EXPECT_EQ(IsCallSelected(Call(c.date, c.node), c.request), c.selected) << c.what;
+    // A date that the rules select is never ruled out before the node text is read.
+    if (c.selected) {
+      EXPECT_TRUE(MayBeCounted(CallDateOf(Call(c.date, c.node)), c.request)) << c.what;
+    }
+  }
+}
+
+SelectionValues Week(int day, int month, int year) {
+  // Seven days from the given one, as the command line would list them.
+  static const int kDays[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  SelectionValues values = Request(WocheTMJ, day, month, year);
+  for (CallDate& entry : values.week) {
+    entry = {day, month, year};
+    if (++day > kDays[month]) {
+      day = 1;
+      if (++month > 12) {
+        month = 1;
+        year = (year + 1) % 100;
+      }
+    }
+  }
+  return values;
+}
+
+TEST(CallSelectionTest, WeekAcrossMonthAndYearBoundaries) {
+  SelectionValues march = Week(28, 3, 96);
+  EXPECT_EQ(WeekEntriesMatching({28, 3, 96}, march), 1);
+  EXPECT_EQ(WeekEntriesMatching({3, 4, 96}, march), 1);
+  EXPECT_EQ(WeekEntriesMatching({4, 4, 96}, march), 0);
+  EXPECT_EQ(WeekEntriesMatching({27, 3, 96}, march), 0);
+  SelectionValues newYear = Week(29, 12, 99);
+  EXPECT_EQ(WeekEntriesMatching({31, 12, 99}, newYear), 1);
+  EXPECT_EQ(WeekEntriesMatching({4, 1, 0}, newYear), 1);
+  EXPECT_EQ(WeekEntriesMatching({4, 1, 99}, newYear), 0);
+  EXPECT_EQ(WeekEntriesMatching({5, 1, 0}, newYear), 0);
+  EXPECT_TRUE(MayBeCounted({4, 1, 0}, newYear));
+  EXPECT_FALSE(MayBeCounted({5, 1, 0}, newYear));
+}
+
+TEST(CallSelectionTest, RequestTextsBecomeNumbers) {
+  ReportRequest request;
+  request.kind = VMonatTMJ;
+  request.day = "5";
+  request.month = "12";
+  request.year = "96";
+  request.nextMonth = 1;
+  request.nextYear = 97;
+  request.week[6].day = "9";
+  request.week[6].year = "0";
+  SelectionValues values = SelectionValuesOf(request);
+  EXPECT_EQ(values.day, 5);
+  EXPECT_EQ(values.month, 12);
+  EXPECT_EQ(values.year, 96);
+  EXPECT_EQ(values.nextMonth, 1);
+  EXPECT_EQ(values.nextYear, 97);
+  EXPECT_EQ(values.week[6].day, 9);
+  EXPECT_EQ(values.week[6].year, 0);
+}
+
+}  // namespace

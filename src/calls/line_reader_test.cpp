@@ -1,0 +1,94 @@
+#include "calls/line_reader.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A file with exactly these bytes, removed again at the end of the test.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& bytes) {
+    char name[] = "/tmp/line_reader_test_XXXXXX";
+    int fd = mkstemp(name);
+    path_ = name;
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+  }
+  ~TempFile() { std::remove(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::vector<std::string> ReadAll(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY);
+  LineReader reader(fd);
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader.Next(line) == LineReader::Result::Line) lines.emplace_back(line);
+  close(fd);
+  return lines;
+}
+
+// What fgets with a 200-byte buffer hands out, without the line end.
+std::vector<std::string> FgetsLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+  char buffer[200];
+  while (std::fgets(buffer, sizeof buffer, stream)) {
+    std::string line(buffer);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  std::fclose(stream);
+  return lines;
+}
+
+TEST(LineReaderTest, LineEndsAndALastLineWithoutOne) {
+  TempFile file("first\r\nsecond\n\nlast without end");
+  EXPECT_EQ(ReadAll(file.path()), (std::vector<std::string>{"first", "second", "", "last without end"}));
+}
+
+TEST(LineReaderTest, LongLinesComeInPiecesAsALineBufferOf200BytesTakesThem) {
+  const std::string long250(250, 'x');
+  const std::string exact199(199, 'y');
+  const std::string crlf198 = std::string(198, 'z') + "\r";
+  std::string bytes = long250 + "\n" + exact199 + "\n" + crlf198 + "\n" + "end\n";
+  std::vector<std::string> expected = {std::string(199, 'x'), std::string(51, 'x'), exact199, "",
+                                       std::string(198, 'z'), "", "end"};
+  EXPECT_EQ(FgetsLines(bytes), expected);
+  TempFile file(bytes);
+  EXPECT_EQ(ReadAll(file.path()), expected);
+}
+
+TEST(LineReaderTest, SameLinesAsFgetsAcrossManyBlocks) {
+  std::mt19937 random(1996);
+  std::string bytes;
+  while (bytes.size() < 600 * 1024) {
+    bytes += std::string(random() % 420, static_cast<char>('a' + random() % 26));
+    bytes += random() % 3 == 0 ? "\r\n" : "\n";
+  }
+  bytes += "tail";
+  TempFile file(bytes);
+  EXPECT_EQ(ReadAll(file.path()), FgetsLines(bytes));
+}
+
+TEST(LineReaderTest, AFileThatCannotBeReadIsAnError) {
+  int fd = open("/tmp", O_RDONLY);
+  LineReader reader(fd);
+  std::string_view line;
+  EXPECT_EQ(reader.Next(line), LineReader::Result::Error);
+  close(fd);
+}
+
+}  // namespace
