@@ -94,8 +94,7 @@ std::optional<std::string_view> ConfigValueOf(std::string_view line, std::string
     return std::nullopt;
   std::string_view rest = line.substr(keyword.size());
   size_t start = rest.find_first_not_of(' ');
-  if (start == std::string_view::npos) return std::string_view();
-  rest.remove_prefix(start);
+  rest.remove_prefix(start == std::string_view::npos ? rest.size() : start);
   return rest.substr(0, rest.find_first_of(" ;\r\n"));
 }
 
