@@ -2,19 +2,26 @@
 
 #include <clocale>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <langinfo.h>
+#include <strings.h>
 #include <unistd.h>
+
+#include "display/number_text.h"
 
 namespace {
 
 const char* const kUtf8OfHighByte[128] = {
 #include "display/cp437_table.inc"
 };
+constexpr char kArrowDown[] = "\xe2\x86\x93";   // 0x19
+constexpr char kArrowRight[] = "\xe2\x86\x92";  // 0x1A
 
 bool g_utf8 = false;
 int g_row = 0;
+std::string* g_sink = nullptr;
 
 // Our own buffer in front of file descriptor 1: the live fields are repainted after every
 // counted call, and a large buffer keeps that to a few system calls per second.
@@ -22,6 +29,7 @@ char g_buffer[1 << 16];
 size_t g_used = 0;
 
 void WriteAll(const char* data, size_t size) {
+  if (g_sink != nullptr) return static_cast<void>(g_sink->append(data, size));
   while (size > 0) {
     ssize_t n = ::write(1, data, size);
     if (n <= 0) return;  // Console output is not checked: a closed terminal must not end a run.
@@ -39,21 +47,61 @@ void Emit(const char* data, size_t size) {
   g_used += size;
 }
 
-void EmitText(std::string_view text, bool arrows_as_glyphs) {
-  for (char c : text)
-    if (c == '\n') ++g_row;
-  if (!g_utf8) return Emit(text.data(), text.size());
-  size_t plain_start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char b = static_cast<unsigned char>(text[i]);
-    bool arrow = arrows_as_glyphs && (b == 0x19 || b == 0x1A);
-    if (b < 0x80 && !arrow) continue;
-    Emit(text.data() + plain_start, i - plain_start);
-    const char* glyph = arrow ? (b == 0x19 ? "\xe2\x86\x93" : "\xe2\x86\x92") : kUtf8OfHighByte[b - 0x80];
-    Emit(glyph, std::strlen(glyph));
-    plain_start = i + 1;
+// The UTF-8 form of a byte that the conversion replaces, or nullptr when it passes unchanged.
+const char* GlyphOf(unsigned char b, bool cell) {
+  if (b >= 0x80) return kUtf8OfHighByte[b - 0x80];
+  if (cell && b == 0x19) return kArrowDown;
+  if (cell && b == 0x1A) return kArrowRight;
+  return nullptr;
+}
+
+// Index of the first byte from `from` on that the conversion replaces, or the text's size.
+// Screen texts are mostly plain ASCII, so eight bytes are tested at a time.
+size_t NextToConvert(std::string_view text, size_t from, bool cell) {
+  size_t i = from;
+  if (!cell) {
+    for (; i + 8 <= text.size(); i += 8) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if (word & 0x8080808080808080ull) break;
+    }
   }
-  Emit(text.data() + plain_start, text.size() - plain_start);
+  for (; i < text.size(); ++i)
+    if (GlyphOf(static_cast<unsigned char>(text[i]), cell) != nullptr) break;
+  return i;
+}
+
+void CountLineBreaks(std::string_view text) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr) {
+    ++g_row;
+    ++p;
+  }
+}
+
+void EmitText(std::string_view text, bool cell) {
+  if (!cell) CountLineBreaks(text);
+  if (!g_utf8) return Emit(text.data(), text.size());
+  size_t done = 0;
+  for (size_t i = NextToConvert(text, 0, cell); i < text.size(); i = NextToConvert(text, done, cell)) {
+    Emit(text.data() + done, i - done);
+    const char* glyph = GlyphOf(static_cast<unsigned char>(text[i]), cell);
+    Emit(glyph, std::strlen(glyph));
+    done = i + 1;
+  }
+  Emit(text.data() + done, text.size() - done);
+}
+
+// ESC [ row ; column H into out; returns the end.
+char* PutCursorTo(char* out, int row, int column) {
+  *out++ = '\x1b';
+  *out++ = '[';
+  out = PutInt(out, row, 0);
+  *out++ = ';';
+  out = PutInt(out, column, 0);
+  *out++ = 'H';
+  return out;
 }
 
 }  // namespace
@@ -61,10 +109,15 @@ void EmitText(std::string_view text, bool arrows_as_glyphs) {
 void ConsoleInit() {
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
-  g_utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  g_utf8 = codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
 }
 
 void ConsoleSetUtf8(bool utf8) { g_utf8 = utf8; }
+
+void ConsoleCaptureTo(std::string* sink) {
+  ConsoleFlush();
+  g_sink = sink;
+}
 
 void ConsoleWrite(std::string_view text) { EmitText(text, false); }
 
@@ -89,32 +142,28 @@ void ClearScreen() {
 }
 
 void CursorTo(int row, int column) {
-  char text[32];
-  int n = std::snprintf(text, sizeof text, "\x1b[%d;%dH", row, column);
-  Emit(text, static_cast<size_t>(n));
+  char text[2 * kNumberTextRoom];
+  Emit(text, static_cast<size_t>(PutCursorTo(text, row, column) - text));
   g_row = row > 0 ? row - 1 : 0;
 }
 
 void WriteCells(std::string_view text, int row, int column, unsigned char attribute) {
-  char head[64];
-  int n = std::snprintf(head, sizeof head, "\x1b" "7\x1b[%d;%dH\x1b[%sm", row + 1, column + 1,
-                        SgrForAttribute(attribute).c_str());
-  int saved_row = g_row;
-  Emit(head, static_cast<size_t>(n));
+  std::string head = "\x1b" "7";
+  char move[2 * kNumberTextRoom];
+  head.append(move, static_cast<size_t>(PutCursorTo(move, row + 1, column + 1) - move));
+  head += "\x1b[" + SgrForAttribute(attribute) + "m";
+  Emit(head.data(), head.size());
   EmitText(text, true);
   Emit("\x1b[0m\x1b" "8", 6);
-  g_row = saved_row;
 }
 
 int ConsoleImpliedRow() { return g_row; }
 
-std::string Cp437ToUtf8(std::string_view text, bool arrows_as_glyphs) {
+std::string Cp437ToUtf8(std::string_view text, bool glyphs_for_controls) {
   std::string out;
   for (char c : text) {
-    unsigned char b = static_cast<unsigned char>(c);
-    if (arrows_as_glyphs && b == 0x19) out += "\xe2\x86\x93";
-    else if (arrows_as_glyphs && b == 0x1A) out += "\xe2\x86\x92";
-    else if (b >= 0x80) out += kUtf8OfHighByte[b - 0x80];
+    const char* glyph = GlyphOf(static_cast<unsigned char>(c), glyphs_for_controls);
+    if (glyph != nullptr) out += glyph;
     else out += c;
   }
   return out;

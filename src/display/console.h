@@ -3,7 +3,8 @@
 // code page 437 to UTF-8 conversion on the way to a UTF-8 terminal.
 //
 // Every text handed in here is code page 437 bytes; widths and positions are counted in those
-// bytes. The conversion is the very last step, when the locale's character set is UTF-8.
+// bytes. The conversion is the very last step, when the locale's character set is UTF-8;
+// otherwise the bytes go out unchanged.
 #pragma once
 
 #include <string>
@@ -13,6 +14,9 @@
 void ConsoleInit();
 // Forces the conversion on or off (tests).
 void ConsoleSetUtf8(bool utf8);
+// Sends what the console hands on into *sink instead of standard output; nullptr restores
+// standard output (tests).
+void ConsoleCaptureTo(std::string* sink);
 
 // Writes text (code page 437) to standard output through the console's buffer.
 void ConsoleWrite(std::string_view text);
@@ -25,9 +29,10 @@ void ConsoleFlush();
 void ClearScreen();
 // ESC [ row ; column H, rows and columns counted from 1 (column 0 acts as 1).
 void CursorTo(int row, int column);
-// Writes text into the screen cells from (row, column), both counted from 0, all in one colour
-// attribute (PC palette: low nibble foreground, high nibble background), and leaves the cursor
-// where it was. The bytes 0x19 and 0x1A show as the arrows they are in code page 437.
+// Stands in for the video service's cell writes: writes text into the screen cells from (row,
+// column), both counted from 0, all in one colour attribute (PC palette: low nibble foreground,
+// high nibble background), and leaves the cursor where it was. Every byte shows as its code page
+// 437 glyph, the control range too (0x19 and 0x1A are the arrows).
 void WriteCells(std::string_view text, int row, int column, unsigned char attribute);
 
 // The cursor row, counted from 0, that the program's own output implies (after the last CursorTo
@@ -35,6 +40,8 @@ void WriteCells(std::string_view text, int row, int column, unsigned char attrib
 int ConsoleImpliedRow();
 
 // Pure conversions, exposed for tests.
-std::string Cp437ToUtf8(std::string_view text, bool arrows_as_glyphs);
-// The SGR parameters ("0;36", "1;31", ...) for a PC attribute byte.
+// UTF-8 for code page 437 text; glyphs_for_controls turns 0x00-0x1F and 0x7F into their glyphs
+// as the cell writes show them, else those bytes pass unchanged.
+std::string Cp437ToUtf8(std::string_view text, bool glyphs_for_controls);
+// The SGR parameters ("0;36;40", "0;91;40", ...) for a PC attribute byte.
 std::string SgrForAttribute(unsigned char attribute);

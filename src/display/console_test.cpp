@@ -1,0 +1,110 @@
+#include "display/console.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Captures what the console hands on, with the UTF-8 conversion on or off.
+class ConsoleOutput {
+ public:
+  explicit ConsoleOutput(bool utf8) {
+    ConsoleSetUtf8(utf8);
+    ConsoleCaptureTo(&bytes_);
+  }
+  ~ConsoleOutput() {
+    ConsoleCaptureTo(nullptr);
+    ConsoleSetUtf8(false);
+  }
+  const std::string& bytes() {
+    ConsoleFlush();
+    return bytes_;
+  }
+
+ private:
+  std::string bytes_;
+};
+
+TEST(SgrForAttribute, MapsEveryScreenColourFromThePcPalette) {
+  struct Case {
+    unsigned char attribute;
+    const char* sgr;
+  };
+  const Case kCases[] = {
+      {0x03, "0;36;40"},  // cyan frame
+      {0x06, "0;33;40"},  // brown labels (ANSI yellow is the PC's brown)
+      {0x07, "0;37;40"},  // light grey zone heading
+      {0x08, "0;90;40"},  // dark grey zone lines
+      {0x0A, "0;92;40"},  // light green totals heading
+      {0x0B, "0;96;40"},  // light cyan title
+      {0x0C, "0;91;40"},  // light red totals labels
+      {0x0E, "0;93;40"},  // yellow current-call heading
+      {0x1F, "0;97;44"},  // white on blue: the background nibble in the same order
+      {0x41, "0;34;41"},  // blue on red
+  };
+  for (const Case& c : kCases) EXPECT_EQ(SgrForAttribute(c.attribute), c.sgr) << int(c.attribute);
+}
+
+TEST(Cp437ToUtf8, ConvertsEveryGlyphOfTheScreen) {
+  struct Case {
+    const char* cp437;
+    const char* utf8;
+  };
+  const Case kCases[] = {
+      {"\xB3", "\xe2\x94\x82"},  // │
+      {"\xCD", "\xe2\x95\x90"},  // ═
+      {"\xD5", "\xe2\x95\x92"},  // ╒
+      {"\xB8", "\xe2\x95\x95"},  // ╕
+      {"\xD4", "\xe2\x95\x98"},  // ╘
+      {"\xBE", "\xe2\x95\x9b"},  // ╛
+      {"\xD1", "\xe2\x95\xa4"},  // ╤
+      {"\xCF", "\xe2\x95\xa7"},  // ╧
+      {"\xC6", "\xe2\x95\x9e"},  // ╞
+      {"\xB5", "\xe2\x95\xa1"},  // ╡
+      {"\x19", "\xe2\x86\x93"},  // ↓
+      {"\x1A", "\xe2\x86\x92"},  // →
+      {"f\x81r", "f\xc3\xbcr"},  // ü of the closing line
+      {"\xFE \xFA \xE1 \x94 \x84 \x8E \x99 \x9A \xAF \xED",
+       "\xe2\x96\xa0 \xc2\xb7 \xc3\x9f \xc3\xb6 \xc3\xa4 \xc3\x84 \xc3\x96 \xc3\x9c \xc2\xbb \xcf\x86"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(Cp437ToUtf8(c.cp437, true), c.utf8) << c.cp437;
+  // Outside the cell writes, the control bytes stay what they are.
+  EXPECT_EQ(Cp437ToUtf8("\x19\x1A\n", false), "\x19\x1A\n");
+}
+
+TEST(Console, WritesCp437BytesUnchangedWithoutUtf8) {
+  ConsoleOutput out(false);
+  ConsoleWrite("f\x81r \xCD\n");
+  WriteCells("\x19\xB3", 0, 0, 0x03);
+  EXPECT_EQ(out.bytes(), "f\x81r \xCD\n\x1b" "7\x1b[1;1H\x1b[0;36;40m\x19\xB3\x1b[0m\x1b" "8");
+}
+
+TEST(Console, ConvertsToUtf8OnAUtf8Terminal) {
+  ConsoleOutput out(true);
+  ConsoleWrite("Danke f\x81r die Benutzung, a long plain ASCII run \xCD!");
+  EXPECT_EQ(out.bytes(), "Danke f\xc3\xbcr die Benutzung, a long plain ASCII run \xe2\x95\x90!");
+}
+
+TEST(Console, CellWriteSavesMovesColoursWritesResetsAndRestores) {
+  ConsoleOutput out(true);
+  WriteCells("\xB3\x1A x", 12, 26, 0x0C);
+  EXPECT_EQ(out.bytes(), "\x1b" "7\x1b[13;27H\x1b[0;91;40m\xe2\x94\x82\xe2\x86\x92 x\x1b[0m\x1b" "8");
+}
+
+TEST(Console, CursorSequencesAndTheImpliedRow) {
+  ConsoleOutput out(false);
+  ClearScreen();
+  EXPECT_EQ(ConsoleImpliedRow(), 0);
+  ConsoleWrite("\n\n");
+  EXPECT_EQ(ConsoleImpliedRow(), 2);
+  CursorTo(19, 18);
+  EXPECT_EQ(ConsoleImpliedRow(), 18);
+  WriteCells("x", 3, 0, 0x07);  // cell writes leave the cursor where it was
+  EXPECT_EQ(ConsoleImpliedRow(), 18);
+  CursorTo(21, 0);
+  EXPECT_EQ(out.bytes().substr(0, 17), "\x1b[2J\x1b[H\n\n\x1b[19;18H");
+  EXPECT_EQ(out.bytes().substr(out.bytes().size() - 7), "\x1b[21;0H");
+}
+
+}  // namespace

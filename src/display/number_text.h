@@ -1,0 +1,17 @@
+// Numbers as screen text, the way printf's "%*d" and "%*.2f" write them, without printf: the live
+// fields are repainted after every counted call, and a time file can hold ten million calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Room that every caller gives PutInt and PutFixed2.
+inline constexpr size_t kNumberTextRoom = 64;
+
+// Writes value in decimal, right-aligned in width columns (wider values take the room they need),
+// exactly as printf "%*d" does; returns the end of the text.
+char* PutInt(char* out, int64_t value, int width);
+
+// Writes value with two decimals, right-aligned in width columns, exactly as printf "%*.2f" rounds
+// and writes it (at most kNumberTextRoom - 1 characters); returns the end of the text.
+char* PutFixed2(char* out, double value, int width);

@@ -1,0 +1,70 @@
+#include "display/number_text.h"
+
+#include <cinttypes>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string IntText(int64_t value, int width) {
+  char out[kNumberTextRoom];
+  return std::string(out, PutInt(out, value, width));
+}
+
+std::string Fixed2Text(double value, int width) {
+  char out[kNumberTextRoom];
+  return std::string(out, PutFixed2(out, value, width));
+}
+
+std::string Printf(const char* format, int width, double value) {
+  char out[512];
+  std::snprintf(out, sizeof out, format, width, value);
+  return out;
+}
+
+TEST(PutInt, WritesLikePrintfWithWidth) {
+  const int64_t kValues[] = {0, 7, -7, 33, 12345, 99999, 100000, -1234567, INT32_MAX, INT32_MIN, INT64_MIN};
+  for (int width : {0, 3, 5, 7}) {
+    for (int64_t value : kValues) {
+      char expected[64];
+      std::snprintf(expected, sizeof expected, "%*" PRId64, width, value);
+      EXPECT_EQ(IntText(value, width), expected) << value << " in " << width;
+    }
+  }
+}
+
+TEST(PutFixed2, RoundsHalvesOfTheBinaryValueAsPrintfDoes) {
+  // 0.125 and 0.375 are exact halves (to even: 0.12, 0.38); 0.005 and 2.675 lie just above and
+  // just below their halves as binary fractions.
+  const double kValues[] = {0.0,  0.125, 0.375,   0.005,  2.675, 1.005, 3.96, 0.345,
+                            1e12, 1e13,  99999.995, 12.5, -0.0,  -1.5,  -0.001};
+  for (int width : {5, 7}) {
+    for (double value : kValues)
+      EXPECT_EQ(Fixed2Text(value, width), Printf("%*.2f", width, value)) << value;
+  }
+}
+
+TEST(PutFixed2, WritesNonFiniteValuesAsPrintfDoes) {
+  for (double value : {double(INFINITY), -double(INFINITY), double(NAN), 1e300})
+    EXPECT_EQ(Fixed2Text(value, 7), Printf("%*.2f", 7, value).substr(0, kNumberTextRoom - 1));
+}
+
+TEST(PutFixed2, AgreesWithPrintfOnUnitsTimesFloatPrices) {
+  std::mt19937 random(1996);
+  std::uniform_int_distribution<int32_t> few_units(0, 200);
+  std::uniform_int_distribution<int32_t> many_units(0, 5000000);
+  std::uniform_int_distribution<int32_t> tenths_of_cents(0, 100000);
+  for (int i = 0; i < 200000; ++i) {
+    int32_t units = i % 2 == 0 ? few_units(random) : many_units(random);
+    float price = static_cast<float>(tenths_of_cents(random)) / 1000.0f;
+    double amount = static_cast<double>(units) * static_cast<double>(price);
+    ASSERT_EQ(Fixed2Text(amount, 7), Printf("%*.2f", 7, amount)) << units << " x " << price;
+  }
+}
+
+}  // namespace

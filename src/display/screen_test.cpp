@@ -1,0 +1,228 @@
+#include "display/screen.h"
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "config/config.h"
+#include "display/console.h"
+#include "display/test_terminal.h"
+
+namespace {
+
+// Captures the console in code page 437 bytes while a test runs.
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = new Config(gConfig);
+    ConsoleSetUtf8(false);
+    ConsoleCaptureTo(&bytes_);
+  }
+  void TearDown() override {
+    ConsoleCaptureTo(nullptr);
+    gConfig = *saved_;
+    delete saved_;
+  }
+  std::string Flushed() {
+    ConsoleFlush();
+    return bytes_;
+  }
+  void SetZoneNames(std::initializer_list<const char*> names) {
+    int i = 0;
+    for (TariffZone& zone : gConfig.zones) zone = TariffZone();
+    for (const char* name : names) gConfig.zones[i++].name = name;
+  }
+
+  std::string bytes_;
+  Config* saved_ = nullptr;
+};
+
+// The repaint written out field by field as the screen's description gives it, every field
+// every time: what ShowCallStatus must leave on the screen.
+std::string FullRepaint(const CallTotals& totals, const CallRecord& call, int kind) {
+  std::string out;
+  char text[512];
+  auto at = [&](int row, int column) {
+    std::snprintf(text, sizeof text, "\x1b[%d;%dH", row, column);
+    out += text;
+  };
+  auto print = [&](const char* format, auto... values) {
+    std::snprintf(text, sizeof text, format, values...);
+    out += text;
+  };
+  double price = gConfig.einheitenPreis;
+  const char* currency = gConfig.landesWaehrung.c_str();
+  if (kind != 20) {
+    for (int i = 0; i < kZoneCount; ++i) {
+      at(8 + i, 20);
+      if (gConfig.zones[i].name.size() > 1) print("%5d", gConfig.zones[i].calls);
+    }
+  }
+  at(8, 40), print("%7d", totals.calls);
+  at(9, 40), print("%7d s", totals.seconds);
+  at(10, 40), print("%7d", totals.units);
+  at(11, 40), print("%7.2f%3s", static_cast<double>(totals.units) * price, currency);
+  at(8, 60), print("%19s", call.nodeName.str().substr(0, 19).c_str());
+  at(9, 61), print("%s", call.areaCode.c_str());
+  at(10, 61), print("%5d sek.", call.connectSeconds);
+  at(11, 61), print("%s", call.failed ? "FAILED" : "OK    ");
+  at(12, 60), print("%5.2f %s = %3d Einh.", static_cast<double>(call.units) * price, currency, call.units);
+  return out;
+}
+
+CallRecord Call(const char* node, const char* area, int seconds, int failed, int units) {
+  CallRecord call;
+  call.status = Mailed;
+  call.nodeName = node;
+  call.areaCode = area;
+  call.connectSeconds = seconds;
+  call.failed = failed;
+  call.units = units;
+  return call;
+}
+
+TEST_F(ScreenTest, DrawScreenFlushesBehindTheStatusLabelThenDrawsTheBottomLine) {
+  SetZoneNames({"City", "Regional"});
+  DrawScreen(8);
+  std::string flushed = bytes_;
+  ASSERT_EQ(flushed.substr(0, 2), "\n\n");
+  EXPECT_EQ(flushed.substr(flushed.size() - 29), "\x1b[19;18HErstelle Monatsreport");
+  std::string all = Flushed();
+  EXPECT_NE(all.find("\xD4\xCD\xCD", flushed.size()), std::string::npos);  // row 19 after the flush
+
+  TestTerminal screen;
+  screen.Feed(all);
+  EXPECT_EQ(screen.text[18], "\xB3 Statusmeldung: Erstelle Monatsreport" + std::string(41, ' ') + "\xB3");
+  EXPECT_EQ(screen.text[7].substr(0, 27), "\xB3  City           :       \xB3");
+  EXPECT_EQ(screen.text[19].substr(0, 3), "\xD4\xCD\xCD");
+  // The cursor stands behind the label; the label is in the console's own colours.
+  EXPECT_EQ(screen.row, 18);
+  EXPECT_EQ(screen.column, 38);
+  EXPECT_EQ(screen.colour[18][20], "0");
+  EXPECT_EQ(screen.colour[1][0], "0;36;40");
+}
+
+TEST_F(ScreenTest, NodeReportShowsTheFigureInTheEmptyZonePanel) {
+  SetZoneNames({"City", "Regional"});
+  DrawScreen(20);
+  TestTerminal screen;
+  screen.Feed(Flushed());
+  const char* const kFigure[8] = {
+      "           \\|/", "          /   \\", " ---oOOO-( o o )-OOOo---", "     .oooO ( )",
+      "     (   )     Oooo.", " -----\\ (------(   )----", "       \\ )      ) /", "                ( /",
+  };
+  for (int k = 0; k < 8; ++k) {
+    std::string expected = kFigure[k];
+    expected.resize(25, ' ');
+    EXPECT_EQ(screen.text[6 + k].substr(1, 25), expected) << "figure line " << k;
+  }
+  EXPECT_EQ(screen.text[14].substr(1, 25), std::string(25, ' '));
+  EXPECT_EQ(screen.text[18].substr(17, 30), "Erstelle Kompletten Nodereport");
+  EXPECT_EQ(screen.row, 14);  // at the start of the row below the figure
+  EXPECT_EQ(screen.column, 0);
+}
+
+TEST_F(ScreenTest, ShowCallStatusFillsEveryLiveField) {
+  SetZoneNames({"City", "R", "", "Fernzone 2 Ausl"});
+  gConfig.einheitenPreis = 0.12f;
+  gConfig.zones[0].calls = 3;
+  gConfig.zones[3].calls = 1;
+  DrawScreen(8);
+  CallTotals totals;
+  totals.calls = 4, totals.seconds = 754, totals.units = 40;
+  ShowCallStatus(totals, Call("2:2410/35.7@fidonet.org", "0241", 45, 1, 33), 8);
+  ShowCallStatus(totals, Call("2:24/5", "030", 45, 0, 33), 8);
+  TestTerminal screen;
+  screen.Feed(Flushed());
+  EXPECT_EQ(screen.text[7].substr(0, 26), "\xB3  City           :    3  ");
+  EXPECT_EQ(screen.text[8].substr(0, 26), "\xB3  R              :       ");  // one character: no count
+  EXPECT_EQ(screen.text[9].substr(0, 26), "\xB3                 :       ");
+  EXPECT_EQ(screen.text[10].substr(0, 26), "\xB3  Fernzone 2 Ausl:    1  ");
+  EXPECT_EQ(screen.text[11].substr(0, 26), "\xB3                 :       ");  // zone 4 has no name
+  EXPECT_EQ(screen.text[7].substr(27, 22), "    Anrufe :      4   ");
+  EXPECT_EQ(screen.text[8].substr(27, 22), " Con. Zeit :    754 s ");
+  EXPECT_EQ(screen.text[9].substr(27, 22), " Einheiten :     40   ");
+  EXPECT_EQ(screen.text[10].substr(27, 22), "    Kosten :   4.80 DM");
+  EXPECT_EQ(screen.text[7].substr(50, 29), "    Adr.:             2:24/5 ");
+  EXPECT_EQ(screen.text[8].substr(50, 29), " Vorwahl: 0301               ");  // "%s" leaves the 1 of 0241
+  EXPECT_EQ(screen.text[9].substr(50, 29), " Co.Zeit:    45 sek.         ");
+  EXPECT_EQ(screen.text[10].substr(50, 29), "  Status: OK                 ");
+  EXPECT_EQ(screen.text[11].substr(50, 30), "  Kosten: 3.96 DM =  33 Einh.\xB3");
+}
+
+TEST_F(ScreenTest, NodeReportRepaintLeavesTheFigureAlone) {
+  SetZoneNames({"City", "Regional"});
+  gConfig.zones[0].calls = 7;
+  DrawScreen(20);
+  CallTotals totals;
+  totals.calls = 7;
+  ShowCallStatus(totals, Call("2:24/5", "030", 45, 0, 3), 20);
+  TestTerminal screen;
+  screen.Feed(Flushed());
+  EXPECT_EQ(screen.text[7].substr(1, 25), "          /   \\          ");
+  EXPECT_EQ(screen.text[7].substr(27, 22), "    Anrufe :      7   ");
+}
+
+TEST_F(ScreenTest, ARepaintWritesOnlyWhatChanges) {
+  SetZoneNames({"City"});
+  gConfig.einheitenPreis = 0.12f;
+  DrawScreen(8);
+  CallTotals totals;
+  totals.calls = 1;
+  CallRecord call = Call("2:24/5", "030", 45, 0, 33);
+  ShowCallStatus(totals, call, 8);
+  std::string before = Flushed();
+  ShowCallStatus(totals, call, 8);
+  // The cost of the call is always written last, so the cursor ends where it always does.
+  EXPECT_EQ(Flushed().substr(before.size()), "\x1b[12;60H 3.96 DM =  33 Einh.");
+}
+
+// Random runs with odd names, prices and currencies: after every call the screen and the cursor
+// must be exactly what writing every field every time leaves.
+TEST_F(ScreenTest, RepaintsLeaveTheScreenOfFullRepaints) {
+  std::mt19937 random(4711);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const char* const kNames[] = {"", "X", "City", "Fernzone 2 Ausl", "Regionalzone bis 50km"};
+  const char* const kNodes[] = {"2:24/5", "2:2410/35.7@fidonet.org", "nicht belegt", "", "1:1/1"};
+  const char* const kAreas[] = {"030", "0241", "02421", "", "0123456789abcd"};
+  const float kPrices[] = {0.0f, 0.12f, 0.115f, 23.5f, 1e9f, 1e30f};
+  const char* const kCurrencies[] = {"DM", "EUR", "", "X"};
+  for (int run = 0; run < 60; ++run) {
+    for (TariffZone& zone : gConfig.zones) zone.name = kNames[pick(5)], zone.calls = 0;
+    gConfig.einheitenPreis = kPrices[pick(6)];
+    gConfig.landesWaehrung = kCurrencies[pick(4)];
+    int kind = run % 7 == 0 ? 20 : 8;
+    bytes_.clear();
+    DrawScreen(kind);
+    std::string drawn = Flushed();
+    TestTerminal fast, full;
+    fast.Feed(drawn);
+    full.Feed(drawn);
+    CallTotals totals;
+    for (int i = 0; i < 40; ++i) {
+      CallRecord call = Call(kNodes[pick(5)], kAreas[pick(5)], pick(3) * 60, pick(2), pick(4) * pick(400));
+      gConfig.zones[pick(10)].calls += 1;
+      totals.calls += pick(2), totals.units += call.units, totals.seconds += call.connectSeconds;
+      bytes_.clear();
+      ShowCallStatus(totals, call, kind);
+      fast.Feed(Flushed());
+      full.Feed(FullRepaint(totals, call, kind));
+      ASSERT_EQ(fast.text, full.text) << "run " << run << " call " << i;
+      ASSERT_EQ(fast.row, full.row);
+      ASSERT_EQ(fast.column, full.column);
+      ASSERT_EQ(fast.wrapPending, full.wrapPending);
+    }
+  }
+}
+
+TEST_F(ScreenTest, FilePathsShowTheirTailWhenLong) {
+  std::string long_path = "/var/spool/xenia/" + std::string(40, 'a') + "/time.dat";
+  ShowTimeFilePath("/var/log/xenia.tim");
+  ShowReportPath(long_path);
+  EXPECT_EQ(Flushed(), "\x1b[14;30H" + std::string(50, ' ') + "\x1b[14;30H/var/log/xenia.tim\x1b[15;30H..." +
+                           long_path.substr(long_path.size() - 47));
+}
+
+}  // namespace
