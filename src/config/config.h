@@ -50,6 +50,7 @@ struct Config {
   uint8_t highestDomesticZone = 0;
   uint8_t highestForeignZone = 0;
   uint8_t highestTariffLineZone = 0;  // the highest zone number met on TB_ lines (0 to 9)
+  bool tariffDefined = false;         // a TB_ line of zone 0 to 9 or a VORWAHL_TB_ line was read
   Field<99> msgPfad;
   Field<9> msgType;
   Field<99> msgHeaderFile;

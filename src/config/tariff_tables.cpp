@@ -24,6 +24,7 @@ void ReadZoneKeys(Config& config, std::string_view line) {
   int64_t number = DecimalPrefix(SubString(line, 3, 2));
   if (number < 0 || number >= kZoneCount) return;  // no such zone in the table
   int z = static_cast<int>(number);
+  config.tariffDefined = true;
   if (z > config.highestTariffLineZone) config.highestTariffLineZone = static_cast<uint8_t>(z);
   TariffZone& zone = config.zones[z];
   ConfigValue(line, ZoneKey(z, "NAME"), zone.name);
@@ -38,6 +39,7 @@ void ReadZoneKeys(Config& config, std::string_view line) {
 void ReadPrefix(Config& config, std::string_view line) {
   // One character gives the number, so it is always 0 to 9 (a non-digit reads as 0).
   int z = static_cast<int>(DecimalPrefix(SubString(line, 11, 1)));
+  config.tariffDefined = true;
   auto value = ConfigValueOf(line, "VORWAHL_TB_" + std::to_string(z));
   TariffZone& zone = config.zones[z];
   // A 2501st prefix has no room in the table and is left out.
@@ -129,6 +131,9 @@ bool IsFeiertag(const Config& config, std::string_view date) {
 }
 
 std::optional<IncompleteZone> FirstIncompleteZone(const Config& config) {
+  // Without any tariff line there is nothing to check: such a file still serves INFO, the usage
+  // pages and runs without calls; a call costed without a tariff is refused by the costing.
+  if (!config.tariffDefined) return std::nullopt;
   for (int z = 0; z < kZoneCount; ++z) {
     if (!CostingCanChoose(config, z)) continue;
     if (auto problem = ZoneProblem(config.zones[z], z)) return problem;

@@ -40,10 +40,10 @@ struct IncompleteZone {
 // The first zone, in rising order, that the costing can choose (a zone with a prefix inside the
 // searched range, highestDomesticZone, and highestForeignZone when it lies above it) whose band
 // plans are not 24 digits "1" to "5" or whose plans name a band without a positive, finite unit
-// length. Plans are checked before lengths, the weekday plan before the weekend plan.
+// length. Plans are checked before lengths, the weekday plan before the weekend plan. A
+// configuration without any tariff line is not checked.
 std::optional<IncompleteZone> FirstIncompleteZone(const Config& config);
 
-// Ends the run with fatal error 3 when gConfig has an incomplete zone. Called by the run
-// sequence before the status screen is drawn, so INFO, the usage pages and the version check
-// still work with a configuration that has no tariff.
+// Ends the run with fatal error 3 when gConfig has an incomplete zone. The run sequence calls it
+// right after the version check, so a wrong version is reported first.
 void ValidateTariffZones();

@@ -139,7 +139,8 @@ TEST(TariffValidation, NamesTheFirstMissingOrWrongKey) {
     int zone;
     const char* key;
   } cases[] = {
-      {"", 0, "TB_0_WOCHENSTRUCT"},  // no tariff at all: zone 0 is the domestic fallback
+      {"TB_0_NAME Ort\n", 0, "TB_0_WOCHENSTRUCT"},  // zone 0 is the domestic fallback
+      {"VORWAHL_TB_0 0241\n", 0, "TB_0_WOCHENSTRUCT"},
       {CompleteZone(0) + "TB_0_WOCHENSTRUCT 11111111111111111111111\n", 0, "TB_0_WOCHENSTRUCT"},
       {CompleteZone(0) + "TB_0_WOCHENSTRUCT 111111111111111111111116\n", 0, "TB_0_WOCHENSTRUCT"},
       {CompleteZone(0) + "TB_0_WOCHENENDSTRUCT 11111111111111111111111x\n", 0,
@@ -179,6 +180,8 @@ TEST(TariffValidation, ZonesTheCostingCannotChooseAreNotChecked) {
       {CompleteZone(0) + "VORWAHL_TB_7 0711\n"},
       // A foreign zone below the highest domestic zone is never searched.
       {CompleteZone(0) + "TB_1_AUSLAND JA\n" + CompleteZone(2)},
+      // Without any tariff line nothing is checked (only comments, or only other keys).
+      {";TB_0_NAME Ort\nVERSION V0.08\nTB_12_NAME x\n"},
       // A band the plans do not use needs no unit length.
       {CompleteZone(0) + "TB_0_TARIFDAUER_4 0\n"},
   };
