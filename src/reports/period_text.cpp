@@ -34,7 +34,7 @@ std::string ReportTitle(const ReportRequest& request) {
     // The following year keeps two digits, as every year text does (99 is followed by 00).
     AppendFormat(title, ": %s %s '%s bis %02d %s '%02d", day, month, year,
                  ShiftedEndDay(static_cast<int>(DecimalPrefix(request.day.view()))),
-                 ReportMonthName(request.nextMonth), request.nextYear % 100);
+                 ReportMonthName(request.nextMonth), request.nextYear);
   } else if (kind >= Woche && kind <= WocheTMJ) {
     AppendFormat(title, ": die Woche bis zum %s %s '%s", day, month, year);
   }

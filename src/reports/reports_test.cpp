@@ -59,6 +59,9 @@ TEST(ReportTitle, FollowsTheKind) {
   ReportRequest shifted = Request(VMonatTMJ, "15", "12", "96");
   shifted.nextMonth = 1;
   shifted.nextYear = 97;
+  ReportRequest intoTheYear2000 = Request(VMonatTMJ, "15", "12", "99");
+  intoTheYear2000.nextMonth = 1;
+  intoTheYear2000.nextYear = 0;
   ReportRequest fromFirst = Request(VMonatTM, "1", "3", "96");
   fromFirst.nextMonth = 4;
   fromFirst.nextYear = 96;
@@ -73,6 +76,7 @@ TEST(ReportTitle, FollowsTheKind) {
        "Telefonkostenabrechnung f\x81r : Maerz  '96 -> Node 2:240/512"},
       {Request(NodeJahrN, "0", "0", "96", "2:240/512"), "Telefonkostenabrechnung f\x81r  '96 -> Node 2:240/512"},
       {shifted, "Telefonkostenabrechnung f\x81r : 15 Dezember '96 bis 14 Januar '97"},
+      {intoTheYear2000, "Telefonkostenabrechnung f\x81r : 15 Dezember '99 bis 14 Januar '00"},
       {fromFirst, "Telefonkostenabrechnung f\x81r : 1 Maerz '96 bis 01 April '96"},
       {Request(WocheTMJ, "17", "03", "96"), "Telefonkostenabrechnung f\x81r : die Woche bis zum 17 Maerz '96"},
   };
