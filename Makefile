@@ -45,5 +45,10 @@ demo: deps build
 	@echo "demo-run/reports/Maerz.096, converted from CP437:"
 	@iconv -f CP437 -t UTF-8 demo-run/reports/Maerz.096 | tr -d '\r'
 
+# Run time and peak memory of a day and a year report over 10^5, 10^6 and 10^7 generated lines,
+# next to `wc -l` on the same files. The data (about 0.9 GB) stays in build/bench-data for reuse.
+bench: build
+	build/bench/zal_bench build/zalvaris build/bench-data
+
 clean:
 	rm -rf build build-asan demo-run

@@ -8,8 +8,9 @@
 
 #include "calls/call_record.h"
 
-// Indexes the prefixes of gConfig for FindZone. Called once the configuration is complete and
-// before the first call is costed; FindZone answers from the index built last.
+// Indexes the prefixes and unit lengths of gConfig for FindZone and CountUnits. Called once the
+// configuration is complete and before the first call is costed; both answer from the tables
+// built last.
 void PrepareCosting();
 
 // The zone 0 to 9 of a call with these codes.

@@ -93,13 +93,50 @@ TEST_F(CallCostTest, CostCallOnHolidaysAndAcrossMidnight) {
 
 TEST_F(CallCostTest, AUnitTooShortToCountEndsTheLoop) {
   gConfig.zones[0].tarifDauer[0] = 0.5f;
+  PrepareCosting();
   // 0.5 s no longer lowers 2^25 s in single precision: the rest is charged in one step.
   EXPECT_EQ(CountUnits(0, Second(10, 0, 0), 1 << 25, 0), 1 << 26);
 }
 
 TEST_F(CallCostTest, ABandWithoutUnitLengthIsFatalErrorThree) {
   gConfig.zones[0].tarifDauer[0] = 0.0f;
+  PrepareCosting();
   EXPECT_EXIT(CountUnits(0, Second(10, 0, 0), 60, 0), ::testing::ExitedWithCode(3), "");
+}
+
+// The unit loop as the tariff defines it, one unit at a time.
+int UnitByUnit(int zone, int startSecond, int32_t connectSeconds, int weekendOrHoliday) {
+  float position = static_cast<float>(startSecond);
+  float remaining = static_cast<float>(connectSeconds);
+  int units = 0;
+  do {
+    ++units;
+    int band = BandOf(zone, static_cast<int>(position) / 3600, weekendOrHoliday);
+    float length = gConfig.zones[zone].tarifDauer[band - 1];
+    position += length;
+    remaining -= length;
+    if (position > 86399.0) position -= 86400.0;
+  } while (remaining > 0.0f);
+  return units;
+}
+
+TEST_F(CallCostTest, UnitsAsCountedOneByOne) {
+  std::mt19937 random(1703);
+  const char* plans[] = {"445553333111222222333444", "123451234512345123451234", kWeekdayPlan};
+  for (int round = 0; round < 200; ++round) {
+    TariffZone& zone = gConfig.zones[1];
+    for (float& length : zone.tarifDauer) length = static_cast<float>(1 + random() % 4000) / 16.0f;
+    zone.wochenStruct = plans[random() % 3];
+    zone.wochenendStruct = plans[random() % 3];
+    PrepareCosting();
+    for (int call = 0; call < 200; ++call) {
+      int start = static_cast<int>(random() % 86400);
+      int seconds = static_cast<int>(random() % (call % 10 == 0 ? 200000 : 3000));
+      int weekend = static_cast<int>(random() % 2);
+      ASSERT_EQ(CountUnits(1, start, seconds, weekend), UnitByUnit(1, start, seconds, weekend))
+          << "start " << start << " seconds " << seconds << " weekend " << weekend;
+    }
+  }
 }
 
 // The ordered search the index stands in for: rising zones, prefixes in their order.

@@ -1,6 +1,7 @@
 #include "calls/time_file_line.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -30,10 +31,32 @@ void AppendTwoDigits(Field<N>& text, int value) {
   text.append({digits, static_cast<size_t>(end - digits)});
 }
 
+// Three characters as one number, so that a month is found by twelve integer comparisons.
+uint32_t PackThree(std::string_view text) {
+  if (text.size() != 3) return 0;
+  return uint32_t{static_cast<unsigned char>(text[0])} | uint32_t{static_cast<unsigned char>(text[1])} << 8 |
+         uint32_t{static_cast<unsigned char>(text[2])} << 16;
+}
+
 int MonthOf(std::string_view abbreviation) {
+  static const auto kPacked = [] {
+    std::array<uint32_t, 12> packed{};
+    for (int i = 0; i < 12; ++i) packed[i] = PackThree(kMonthAbbreviations[i]);
+    return packed;
+  }();
+  uint32_t key = PackThree(abbreviation);
   for (int i = 0; i < 12; ++i)
-    if (abbreviation == kMonthAbbreviations[i]) return i + 1;
+    if (key == kPacked[i]) return i + 1;
   return 13;
+}
+
+// The decimal value of a field of two columns; two digits are read directly, anything else as a
+// decimal prefix.
+int TwoColumnNumber(std::string_view line, int column) {
+  std::string_view field = SubString(line, column, 2);
+  if (field.size() == 2 && field[0] >= '0' && field[0] <= '9' && field[1] >= '0' && field[1] <= '9')
+    return (field[0] - '0') * 10 + (field[1] - '0');
+  return static_cast<int>(DecimalPrefix(field));
 }
 
 bool IsWeekend(const CallDate& date) {
@@ -121,8 +144,7 @@ CallStatus StatusOfLine(std::string_view line) {
 }
 
 CallDate CallDateOfLine(std::string_view line) {
-  return {static_cast<int>(DecimalPrefix(SubString(line, 0, 2))), MonthOf(SubString(line, 3, 3)),
-          static_cast<int>(DecimalPrefix(SubString(line, 9, 2)))};
+  return {TwoColumnNumber(line, 0), MonthOf(SubString(line, 3, 3)), TwoColumnNumber(line, 9)};
 }
 
 DateAndFlag CallDateFlag(std::string_view dateColumns) {
@@ -138,9 +160,7 @@ DateAndFlag CallDateFlag(std::string_view dateColumns) {
 }
 
 int SecondOfDay(std::string_view time) {
-  return static_cast<int>(DecimalPrefix(SubString(time, 0, 2)) * 3600 +
-                          DecimalPrefix(SubString(time, 3, 2)) * 60 +
-                          DecimalPrefix(SubString(time, 6, 2)));
+  return TwoColumnNumber(time, 0) * 3600 + TwoColumnNumber(time, 3) * 60 + TwoColumnNumber(time, 6);
 }
 
 Field<9> StartTimeOf(std::string_view endTime, int32_t connectSeconds) {
