@@ -9,7 +9,6 @@
 #include <strings.h>
 #include <unistd.h>
 
-#include "display/number_text.h"
 
 namespace {
 
@@ -59,15 +58,16 @@ const char* GlyphOf(unsigned char b, bool cell) {
 // Screen texts are mostly plain ASCII, so eight bytes are tested at a time.
 size_t NextToConvert(std::string_view text, size_t from, bool cell) {
   size_t i = from;
-  if (!cell) {
-    for (; i + 8 <= text.size(); i += 8) {
-      uint64_t word;
-      std::memcpy(&word, text.data() + i, 8);
-      if (word & 0x8080808080808080ull) break;
-    }
+  if (cell) {
+    while (i < text.size() && GlyphOf(static_cast<unsigned char>(text[i]), true) == nullptr) ++i;
+    return i;
   }
-  for (; i < text.size(); ++i)
-    if (GlyphOf(static_cast<unsigned char>(text[i]), cell) != nullptr) break;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < text.size() && (text[i] & 0x80) == 0) ++i;
   return i;
 }
 
@@ -91,17 +91,6 @@ void EmitText(std::string_view text, bool cell) {
     done = i + 1;
   }
   Emit(text.data() + done, text.size() - done);
-}
-
-// ESC [ row ; column H into out; returns the end.
-char* PutCursorTo(char* out, int row, int column) {
-  *out++ = '\x1b';
-  *out++ = '[';
-  out = PutInt(out, row, 0);
-  *out++ = ';';
-  out = PutInt(out, column, 0);
-  *out++ = 'H';
-  return out;
 }
 
 }  // namespace
@@ -142,15 +131,14 @@ void ClearScreen() {
 }
 
 void CursorTo(int row, int column) {
-  char text[2 * kNumberTextRoom];
-  Emit(text, static_cast<size_t>(PutCursorTo(text, row, column) - text));
+  CursorMove move = MoveTo(row, column);
+  Emit(move.bytes, move.size);
   g_row = row > 0 ? row - 1 : 0;
 }
 
 void WriteCells(std::string_view text, int row, int column, unsigned char attribute) {
   std::string head = "\x1b" "7";
-  char move[2 * kNumberTextRoom];
-  head.append(move, static_cast<size_t>(PutCursorTo(move, row + 1, column + 1) - move));
+  head += MoveTo(row + 1, column + 1).view();
   head += "\x1b[" + SgrForAttribute(attribute) + "m";
   Emit(head.data(), head.size());
   EmitText(text, true);

@@ -29,6 +29,35 @@ void ConsoleFlush();
 void ClearScreen();
 // ESC [ row ; column H, rows and columns counted from 1 (column 0 acts as 1).
 void CursorTo(int row, int column);
+
+// The bytes of ESC [ row ; column H. Built at compile time for the fixed places of the screen, so
+// that texts can carry their own cursor moves; the implied row does not follow such moves.
+struct CursorMove {
+  char bytes[32] = {};
+  size_t size = 0;
+  constexpr void AppendDecimal(int value) {
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    if (value < 0) bytes[size++] = '-';
+    char digits[10] = {};
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0) bytes[size++] = digits[--count];
+  }
+  std::string_view view() const { return {bytes, size}; }
+};
+constexpr CursorMove MoveTo(int row, int column) {
+  CursorMove move;
+  move.bytes[move.size++] = '\x1b';
+  move.bytes[move.size++] = '[';
+  move.AppendDecimal(row);
+  move.bytes[move.size++] = ';';
+  move.AppendDecimal(column);
+  move.bytes[move.size++] = 'H';
+  return move;
+}
 // Stands in for the video service's cell writes: writes text into the screen cells from (row,
 // column), both counted from 0, all in one colour attribute (PC palette: low nibble foreground,
 // high nibble background), and leaves the cursor where it was. Every byte shows as its code page

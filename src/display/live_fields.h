@@ -1,30 +1,25 @@
 // The texts of the live fields that are repainted after each counted call: the totals, the zone
-// counts and the data of the call just counted. Pure and allocation-free; the screen module places
-// them at their positions.
+// counts and the data of the call just counted. Pure and allocation-free: each writes its text
+// (code page 437) at out and returns the end; the screen module places them at their positions.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-// A live field's text (code page 437), built in place.
-struct LiveText {
-  char text[128];
-  size_t size = 0;
-  std::string_view view() const { return {text, size}; }
-};
+// Room that every caller gives each of these writers.
+inline constexpr size_t kLiveFieldRoom = 128;
 
-// "%*d": a count right-aligned in width columns (zone counts 5, totals 7).
-LiveText CountText(int32_t value, int width);
+// The counts ("%5d", "%7d") are PutInt of number_text.h.
 // "%7d s": the total connect time.
-LiveText TotalSecondsText(int32_t seconds);
+char* PutTotalSeconds(char* out, int32_t seconds);
 // "%7.2f%3s": units times the unit price, then the currency right-aligned in 3 columns.
-LiveText TotalCostText(int32_t units, float unitPrice, std::string_view currency);
+char* PutTotalCost(char* out, int32_t units, float unitPrice, std::string_view currency);
 // "%19s" of the node name's first 19 characters.
-LiveText AddressText(std::string_view nodeName);
+char* PutAddress(char* out, std::string_view nodeName);
 // "%5d sek.": the call's connect time.
-LiveText CallSecondsText(int32_t seconds);
+char* PutCallSeconds(char* out, int32_t seconds);
 // "FAILED", or "OK" and four blanks that wipe the rest of an earlier "FAILED".
-std::string_view CallStatusText(int32_t failed);
+char* PutCallStatus(char* out, int32_t failed);
 // "%5.2f %s = %3d Einh.": the call's cost, the currency and its units.
-LiveText CallCostText(int32_t units, float unitPrice, std::string_view currency);
+char* PutCallCost(char* out, int32_t units, float unitPrice, std::string_view currency);

@@ -6,23 +6,40 @@
 
 namespace {
 
-// Writes the sign and digits of a magnitude with the given number of trailing decimals
-// (the last `decimals` digits go behind a full stop), right-aligned in width columns.
-char* PutScaled(char* out, bool negative, uint64_t magnitude, int decimals, int width) {
-  char digits[32];
-  char* start = digits + sizeof digits;
-  int written = 0;
-  do {
-    if (decimals > 0 && written == decimals) *--start = '.';
-    *--start = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-    ++written;
-  } while (magnitude != 0 || written <= decimals);
-  if (negative) *--start = '-';
-  int length = static_cast<int>(digits + sizeof digits - start);
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+int DigitCount(uint64_t magnitude) {
+  int count = 1;
+  for (uint64_t limit = 10; count < 20 && magnitude >= limit; limit *= 10) ++count;
+  return count;
+}
+
+// Writes the sign and digits of a magnitude, right-aligned in width columns; in hundredths, the
+// last two digits go behind a full stop (with at least one digit before it). The digits are
+// written from the right, straight into place.
+char* PutScaled(char* out, bool negative, uint64_t magnitude, bool hundredths, int width) {
+  int digits = DigitCount(magnitude);
+  if (hundredths && digits < 3) digits = 3;
+  int length = digits + (hundredths ? 1 : 0) + (negative ? 1 : 0);
   for (int i = length; i < width; ++i) *out++ = ' ';
-  std::memcpy(out, start, static_cast<size_t>(length));
-  return out + length;
+  char* end = out + length;
+  char* at = end;
+  if (hundredths) {
+    std::memcpy(at -= 2, kDigitPairs + 2 * (magnitude % 100), 2);
+    *--at = '.';
+    magnitude /= 100;
+  }
+  while (magnitude >= 100) {
+    std::memcpy(at -= 2, kDigitPairs + 2 * (magnitude % 100), 2);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) std::memcpy(at -= 2, kDigitPairs + 2 * magnitude, 2);
+  else *--at = static_cast<char>('0' + magnitude);
+  if (negative) *out = '-';
+  return end;
 }
 
 // The value in hundredths as printf rounds it (to nearest, ties to even, on the exact binary
@@ -44,12 +61,12 @@ bool RoundedHundredths(double value, uint64_t* hundredths) {
 char* PutInt(char* out, int64_t value, int width) {
   bool negative = value < 0;
   uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  return PutScaled(out, negative, magnitude, 0, width);
+  return PutScaled(out, negative, magnitude, false, width);
 }
 
 char* PutFixed2(char* out, double value, int width) {
   uint64_t hundredths = 0;
-  if (RoundedHundredths(value, &hundredths)) return PutScaled(out, false, hundredths, 2, width);
+  if (RoundedHundredths(value, &hundredths)) return PutScaled(out, false, hundredths, true, width);
   // Negative values, -0, halves in doubt, huge values, inf and nan: printf itself decides.
   int n = std::snprintf(out, kNumberTextRoom, "%*.2f", width, value);
   if (n < 0) return out;

@@ -1,10 +1,13 @@
 #include "display/screen.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "config/config.h"
 #include "display/console.h"
 #include "display/live_fields.h"
+#include "display/number_text.h"
 #include "display/screen_layout.h"
 #include "run/report_request.h"
 
@@ -15,6 +18,23 @@ namespace {
 // (ten million calls would otherwise send gigabytes to the terminal).
 enum NumberSlot { kZone0, kCalls = kZone0 + kZoneCount, kSeconds, kUnits, kCost, kCallSeconds, kStatus, kSlotCount };
 constexpr int64_t kUnknown = INT64_MIN;
+constexpr int kLiveFieldCount = kSlotCount + 2;  // the numbers, the node name and the area code
+
+// Where the live fields go.
+constexpr std::array<CursorMove, kZoneCount> ZoneCountPlaces() {
+  std::array<CursorMove, kZoneCount> places{};
+  for (int i = 0; i < kZoneCount; ++i) places[i] = MoveTo(8 + i, 20);
+  return places;
+}
+constexpr std::array<CursorMove, kZoneCount> kZoneCountPlaces = ZoneCountPlaces();
+constexpr CursorMove kCallsPlace = MoveTo(8, 40);
+constexpr CursorMove kSecondsPlace = MoveTo(9, 40);
+constexpr CursorMove kUnitsPlace = MoveTo(10, 40);
+constexpr CursorMove kCostPlace = MoveTo(11, 40);
+constexpr CursorMove kAddressPlace = MoveTo(8, 60);
+constexpr CursorMove kAreaCodePlace = MoveTo(9, 61);
+constexpr CursorMove kCallSecondsPlace = MoveTo(10, 61);
+constexpr CursorMove kStatusPlace = MoveTo(11, 61);
 
 struct ShownFields {
   int64_t number[kSlotCount];
@@ -50,12 +70,16 @@ bool Changes(bool& known, Field<N>& shown, std::string_view value) {
   return true;
 }
 
-// Writes a field's text. A text longer than the room up to the next field of its row (or the
-// row's end) spills onto other fields, so afterwards nothing shown is taken for granted.
-void WriteField(int row, int column, std::string_view text, size_t room) {
-  CursorTo(row, column);
-  ConsoleWrite(text);
-  if (text.size() > room) ForgetShownFields();
+// Writes the move and the field's text at out. A text longer than the room up to the next field
+// of its row (or the row's end) spills onto other fields, so afterwards nothing shown is taken for
+// granted.
+template <typename Writer>
+char* PutField(char* out, const CursorMove& place, size_t room, Writer write) {
+  std::memcpy(out, place.bytes, sizeof place.bytes);  // the whole array: a fixed-size copy is cheap
+  char* text = out + place.size;
+  char* end = write(text);
+  if (static_cast<size_t>(end - text) > room) ForgetShownFields();
+  return end;
 }
 
 // The unit price and the currency are fixed for a run; should they change, every cost differs.
@@ -70,31 +94,41 @@ void ForgetIfPricingChanged() {
   g_shown.currency = currency;
 }
 
-void ShowZoneCounts() {
+char* PutZoneCounts(char* out) {
   for (int i = 0; i < kZoneCount; ++i) {
-    const TariffZone& zone = gConfig.zones[i];
-    if (zone.name.size() > 1 && Changes(static_cast<NumberSlot>(kZone0 + i), zone.calls))
-      WriteField(8 + i, 20, CountText(zone.calls, 5).view(), 20);
+    int32_t calls = gConfig.zones[i].calls;
+    if (gConfig.zones[i].name.size() > 1 && Changes(static_cast<NumberSlot>(kZone0 + i), calls))
+      out = PutField(out, kZoneCountPlaces[i], 20, [&](char* at) { return PutInt(at, calls, 5); });
   }
+  return out;
 }
 
-void ShowTotals(const CallTotals& totals) {
-  if (Changes(kCalls, totals.calls)) WriteField(8, 40, CountText(totals.calls, 7).view(), 20);
-  if (Changes(kSeconds, totals.seconds)) WriteField(9, 40, TotalSecondsText(totals.seconds).view(), 21);
-  if (Changes(kUnits, totals.units)) WriteField(10, 40, CountText(totals.units, 7).view(), 21);
+char* PutTotals(char* out, const CallTotals& totals) {
+  float price = gConfig.einheitenPreis;
+  std::string_view currency = gConfig.landesWaehrung.view();
+  if (Changes(kCalls, totals.calls))
+    out = PutField(out, kCallsPlace, 20, [&](char* at) { return PutInt(at, totals.calls, 7); });
+  if (Changes(kSeconds, totals.seconds))
+    out = PutField(out, kSecondsPlace, 21, [&](char* at) { return PutTotalSeconds(at, totals.seconds); });
+  if (Changes(kUnits, totals.units))
+    out = PutField(out, kUnitsPlace, 21, [&](char* at) { return PutInt(at, totals.units, 7); });
   if (Changes(kCost, totals.units))
-    WriteField(11, 40, TotalCostText(totals.units, gConfig.einheitenPreis, gConfig.landesWaehrung).view(), 21);
+    out = PutField(out, kCostPlace, 21, [&](char* at) { return PutTotalCost(at, totals.units, price, currency); });
+  return out;
 }
 
-void ShowCall(const CallRecord& call) {
+char* PutCall(char* out, const CallRecord& call) {
   if (Changes(g_shown.nodeNameKnown, g_shown.nodeName, call.nodeName.view()))
-    WriteField(8, 60, AddressText(call.nodeName).view(), 21);
-  if (Changes(g_shown.areaCodeKnown, g_shown.areaCode, call.areaCode.view()))
-    WriteField(9, 61, call.areaCode.view(), 20);
-  if (Changes(kCallSeconds, call.connectSeconds)) WriteField(10, 61, CallSecondsText(call.connectSeconds).view(), 20);
-  if (Changes(kStatus, call.failed != 0)) WriteField(11, 61, CallStatusText(call.failed), 20);
-  // Always written, and last: the cursor stays where a full repaint leaves it.
-  WriteField(12, 60, CallCostText(call.units, gConfig.einheitenPreis, gConfig.landesWaehrung).view(), 21);
+    out = PutField(out, kAddressPlace, 21, [&](char* at) { return PutAddress(at, call.nodeName.view()); });
+  if (Changes(g_shown.areaCodeKnown, g_shown.areaCode, call.areaCode.view())) {
+    std::string_view area = call.areaCode.view();
+    out = PutField(out, kAreaCodePlace, 20, [&](char* at) { return std::copy(area.begin(), area.end(), at); });
+  }
+  if (Changes(kCallSeconds, call.connectSeconds))
+    out = PutField(out, kCallSecondsPlace, 20, [&](char* at) { return PutCallSeconds(at, call.connectSeconds); });
+  if (Changes(kStatus, call.failed != 0))
+    out = PutField(out, kStatusPlace, 20, [&](char* at) { return PutCallStatus(at, call.failed); });
+  return out;
 }
 
 void DrawCells(const CellWrite& cell) { WriteCells(cell.text, cell.row, cell.column, cell.attribute); }
@@ -119,9 +153,18 @@ void DrawScreen(int kind) {
 
 void ShowCallStatus(const CallTotals& totals, const CallRecord& call, int kind) {
   ForgetIfPricingChanged();
-  if (kind != NodeAlle) ShowZoneCounts();
-  ShowTotals(totals);
-  ShowCall(call);
+  char fields[kLiveFieldCount * (32 + kLiveFieldRoom)];  // each with its cursor move
+  char* end = fields;
+  if (kind != NodeAlle) end = PutZoneCounts(end);
+  end = PutTotals(end, totals);
+  end = PutCall(end, call);
+  ConsoleWrite(std::string_view(fields, static_cast<size_t>(end - fields)));
+  // The call's cost is always written, and last: the cursor ends where a full repaint leaves it.
+  char cost[kLiveFieldRoom];
+  char* cost_end = PutCallCost(cost, call.units, gConfig.einheitenPreis, gConfig.landesWaehrung.view());
+  CursorTo(12, 60);
+  ConsoleWrite(std::string_view(cost, static_cast<size_t>(cost_end - cost)));
+  if (cost_end - cost > 21) ForgetShownFields();
 }
 
 // Long paths are shown as "..." and their last 47 characters.
