@@ -1,2 +1,0 @@
-#include "reports/reports.h"
-
