@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/fido_address.h"
+#include "run/date_text.h"
 #include "run/report_days.h"
 #include "run/trace.h"
 #include "run/watchdogs.h"
@@ -12,8 +13,6 @@ namespace {
 
 // Keywords are read into a 100-byte buffer: longer words are compared by their first 99 bytes.
 constexpr size_t kKeywordCapacity = 99;
-
-int NumberOf(std::string_view text) { return static_cast<int>(DecimalPrefix(text)); }
 
 bool HasSwitchPrefix(std::string_view word, std::string_view upper_prefix) {
   return EqualsUpper(SubString(word, 0, static_cast<int>(upper_prefix.size())), upper_prefix);

@@ -2,12 +2,11 @@
 
 #include <string>
 
+#include "run/date_text.h"
 #include "util/calendar.h"
 #include "util/text.h"
 
 namespace {
-
-int NumberOf(std::string_view text) { return static_cast<int>(DecimalPrefix(text)); }
 
 std::string Decimal(int value) { return std::to_string(value); }
 

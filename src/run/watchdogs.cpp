@@ -1,5 +1,6 @@
 #include "run/watchdogs.h"
 
+#include "run/date_text.h"
 #include "util/calendar.h"
 #include "util/text.h"
 
@@ -7,18 +8,6 @@ namespace {
 
 // The pattern is read from a 100-byte buffer: longer patterns are cut.
 constexpr size_t kPatternCapacity = 99;
-
-int NumberOf(std::string_view text) { return static_cast<int>(DecimalPrefix(text)); }
-
-struct DateParts {
-  int day = 0;
-  int month = 0;
-  int year = 0;
-};
-
-DateParts PartsOfToday(std::string_view today) {
-  return {NumberOf(SubString(today, 0, 2)), NumberOf(SubString(today, 3, 2)), NumberOf(SubString(today, 6, 2))};
-}
 
 // Cuts the next "."-separated part off the front of text; nothing left gives the empty text.
 std::string_view NextPart(std::string_view& text) {
@@ -34,7 +23,7 @@ bool PartMatches(int part, int today) { return part == 0 || part == today; }
 
 std::string WatchdogPattern(std::string_view value, std::string_view today) {
   if (!EqualsUpper(value, "LASTDAYOFMONTH") && !EqualsUpper(value, "LDOM")) return std::string(value);
-  DateParts now = PartsOfToday(today);
+  DateParts now = PartsOfDate(today);
   return std::to_string(DaysInMonth(now.month, FullYear(now.year))) + ".*.*";
 }
 
@@ -43,11 +32,11 @@ bool DateWatchdog(std::string_view pattern, std::string_view today) {
   int day = NumberOf(NextPart(rest));
   int month = NumberOf(NextPart(rest));
   int year = NumberOf(NextPart(rest));
-  DateParts now = PartsOfToday(today);
+  DateParts now = PartsOfDate(today);
   return PartMatches(day, now.day) && PartMatches(month, now.month) && PartMatches(year, now.year);
 }
 
 bool WeekdayWatchdog(std::string_view name, std::string_view today) {
-  DateParts now = PartsOfToday(today);
+  DateParts now = PartsOfDate(today);
   return EqualsUpper(name, kWeekdayNamesUpper[WeekdayOf(now.day, now.month, FullYear(now.year))]);
 }
