@@ -1,6 +1,7 @@
 #include "platform/terminal.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -54,6 +55,15 @@ int AskTerminalForRow() {
   return -1;
 }
 
+// The row our own output implies; on a terminal the text has scrolled once it passed the bottom
+// row, so the cursor cannot stand lower than that.
+int ImpliedRow() {
+  int row = ConsoleImpliedRow();
+  winsize size{};
+  if (isatty(1) && ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && row >= size.ws_row) return size.ws_row - 1;
+  return row;
+}
+
 }  // namespace
 
 void WaitForKeyPress() {
@@ -72,7 +82,7 @@ int CursorRow() {
     int row = AskTerminalForRow();
     if (row >= 0) return row;
   }
-  return ConsoleImpliedRow();
+  return ImpliedRow();
 }
 
 int RowOfPositionReport(std::string_view report) {

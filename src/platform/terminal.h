@@ -10,7 +10,8 @@ void WaitForKeyPress();
 
 // The cursor's row, counted from 0. Asked of the terminal (ESC [ 6 n) only when standard input
 // and output are terminals, with a bounded wait for the answer; otherwise, and when no answer
-// comes, the row that the program's own output implies.
+// comes, the row that the program's own output implies (on a terminal at most its bottom row,
+// since the text scrolls there; in a pipe, where nothing scrolls, the count of lines as written).
 int CursorRow();
 
 // The row, counted from 0, of a cursor position report "ESC [ row ; col R"; -1 when the text is

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "run/stopwatch.h"
 #include "run/trace.h"
 
 TEST(ConsolePages, CentringCountsTheLineBreaks) {
@@ -28,4 +29,13 @@ TEST(ConsolePages, UsagePagesEndWithTheirPrompts) {
 TEST(Trace, LineFormat) {
   EXPECT_EQ(TraceLine("18.03.96", "19:38:44", " Main: Lese das Configfile aus"),
             "18.03.96 19:38:44 :  Main: Lese das Configfile aus \r\n");
+}
+
+TEST(Stopwatch, StartsThenStops) {
+  EXPECT_EQ(Stopwatch(3), -1.0);
+  double seconds = Stopwatch(3);
+  EXPECT_GE(seconds, 0.0);
+  EXPECT_LT(seconds, 60.0);
+  EXPECT_EQ(Stopwatch(3), -1.0);  // stopped, so it starts again
+  EXPECT_EQ(Stopwatch(10), -1.0);  // no such slot
 }
