@@ -8,10 +8,13 @@
 #include <chrono>
 #include <thread>
 
-bool ReadExactAt(int fd, uint64_t offset, void* buffer, size_t size) {
-  auto* at = static_cast<char*>(buffer);
+namespace {
+
+// Repeats a positioned transfer until all bytes moved; false on an error or end of file.
+template <typename Byte, typename Transfer>
+bool TransferAll(int fd, uint64_t offset, Byte* at, size_t size, Transfer transfer) {
   while (size > 0) {
-    ssize_t n = pread(fd, at, size, static_cast<off_t>(offset));
+    ssize_t n = transfer(fd, at, size, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     at += n;
@@ -21,17 +24,14 @@ bool ReadExactAt(int fd, uint64_t offset, void* buffer, size_t size) {
   return true;
 }
 
+}  // namespace
+
+bool ReadExactAt(int fd, uint64_t offset, void* buffer, size_t size) {
+  return TransferAll(fd, offset, static_cast<char*>(buffer), size, pread);
+}
+
 bool WriteAllAt(int fd, uint64_t offset, const void* data, size_t size) {
-  const auto* at = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = pwrite(fd, at, size, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    at += n;
-    offset += static_cast<uint64_t>(n);
-    size -= static_cast<size_t>(n);
-  }
-  return true;
+  return TransferAll(fd, offset, static_cast<const char*>(data), size, pwrite);
 }
 
 int64_t FileSize(int fd) {
