@@ -1,5 +1,6 @@
 // Run control seen from outside: the command line, the usage and INFO pages, the fatal errors
 // with their messages and exit codes, the watchdogs, the warning sound and the debug trace.
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -66,10 +67,10 @@ TEST(RunControl, InfoScreenInEitherCase) {
         "          Source: src/run/console_pages.cpp\n Letzte \x8E" "nderung: ";
     ASSERT_EQ(r.out.substr(0, head.size()), head) << word;
     // The stamps of the build: "Mon Mar 18 19:38:44 1996", "Mar 18 1996", "19:38:51".
-    EXPECT_TRUE(testing::internal::RE::FullMatch(
-        r.out.substr(head.size()),
+    EXPECT_TRUE(std::regex_match(
+        r.out.substr(head.size()), std::regex(
         "[A-Z][a-z][a-z] [A-Z][a-z][a-z] [ 0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9] [0-9]+\n"
-        " Compilerlauf am: [A-Z][a-z][a-z] [ 0-9][0-9] [0-9]+ um [0-9][0-9]:[0-9][0-9]:[0-9][0-9] Uhr\n\n\n"))
+        " Compilerlauf am: [A-Z][a-z][a-z] [ 0-9][0-9] [0-9]+ um [0-9][0-9]:[0-9][0-9]:[0-9][0-9] Uhr\n\n\n")))
         << r.out;
     EXPECT_FALSE(run.dir.Exists("ZalDebug.dat"));
     EXPECT_EQ(run.Tones(), "");
@@ -196,9 +197,9 @@ TEST(RunControl, ClosingLineBelowTheScreen) {
   RunResult r = run.Run({"TR"});
   EXPECT_EQ(r.exitCode, 0);
   // Centred: 80 minus the 64 characters and the line break, halved.
-  EXPECT_TRUE(testing::internal::RE::PartialMatch(
-      r.out, "\x1b\\[21;0H\x1b\\[7CDanke f\x81r die Benutzung von Zalvaris V0\\.08 f\x81r Xenia \\( "
-             "  [0-9]\\.[0-9][0-9][0-9] \\)\n$"))
+  EXPECT_TRUE(std::regex_search(
+      r.out, std::regex("\x1b\\[21;0H\x1b\\[7CDanke f\x81r die Benutzung von Zalvaris V0\\.08 f\x81r Xenia \\( "
+             "  [0-9]\\.[0-9][0-9][0-9] \\)\n$")))
       << r.out.substr(r.out.size() > 200 ? r.out.size() - 200 : 0);
 }
 
