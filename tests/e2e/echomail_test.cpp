@@ -239,6 +239,40 @@ TEST(EchoMail, NoCostsWithoutHeaderAndFooterFiles) {
                                     ReadExpected("mail_no_costs"));
 }
 
+TEST(EchoMail, HeaderFileGivesItsFirst1023BytesFooterFileStopsAtNul) {
+  ScratchDir dir;
+  Prepare(dir, "area", "SDM", kFileLines);
+  dir.Write("kopf.txt", std::string(1022, 'k') + "\nXYZ");
+  dir.Write("fuss.txt", std::string("Ende\n\0Rest", 10));
+  dir.MakeDir("area");
+  EXPECT_EQ(dir.Run({"/MAIL", "TR", "17", "03", "96"}).exitCode, 250);
+  std::string text = dir.Read("area/2.msg").substr(190 + sizeof kKludges - 1);
+  EXPECT_EQ(text.substr(0, 1025), std::string(1022, 'k') + " \r ");
+  EXPECT_NE(text.find(" 19:38:44\r\rEnde \r--- Zalvaris V0.08\r"), std::string::npos);
+}
+
+TEST(EchoMail, TraceLinesInOrder) {
+  ScratchDir dir;
+  Prepare(dir, "area", "SDM");
+  dir.MakeDir("area");
+  EXPECT_EQ(dir.Run({"/DEBUG", "/MAIL", "TR", "17", "03", "96"}).exitCode, 250);
+  std::string trace = dir.Read("ZalDebug.dat");
+  std::vector<std::string> lines;
+  for (size_t at = trace.find("Mailgen:"); at != std::string::npos; at = trace.find("Mailgen:", at + 1)) {
+    size_t start = trace.rfind(" : ", at) + 3;
+    lines.push_back(trace.substr(start, trace.find("\r\n", at) - start));
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "   Mailgen: Start ",
+                       "   Mailgen: \x99" "ffne msgapic.lib ",
+                       "   Mailgen: \x99" "ffne Area -> area ",
+                       "   Mailgen: \x99" "ffne Msg ",
+                       "   Mailgen: Schreibe Msg ",
+                       "   Mailgen: Schlie\xE1" "e MsgBase ",
+                       "   Mailgen: Schlie\xE1" "e Msgapic.lib ",
+                   }));
+}
+
 TEST(EchoMail, RecipientFromCommandLineAndStampOfTheRunTime) {
   ScratchDir dir;
   Prepare(dir, "area", "SDM", "MSGEXITLEVEL 7\r\n");
