@@ -27,6 +27,11 @@ void Override(Field<N>& field, std::string_view value) {
   UnderscoreToBlank(field);
 }
 
+void OverrideAddress(Field<19>& text, FidoAddress& address, std::string_view value) {
+  address = ParseFidoAddress(value);
+  Override(text, value);
+}
+
 // ---- keyword table ----------------------------------------------------------------------------
 
 enum Part { kNoPart, kDay, kMonth, kYear, kNode };
@@ -143,37 +148,31 @@ std::string_view PrefixBefore(std::string_view text, char separator) { return te
 SwitchScan ScanSwitches(const Words& words, std::string_view today, Config& config, ReportRequest& request) {
   SwitchScan scan;
   for (std::string_view word : words) {
+    int fatal = 0;
     if (EqualsUpper(word, "/DEBUG")) {
-      ++scan.switchCount;
       request.debug = true;
       TraceLog("Debug wurde von offset erkannt und korigiert");
     } else if (EqualsUpper(word, "/MAIL")) {
       // A keyword must still be able to follow the switches found so far and this one.
       if (static_cast<int>(words.size()) < scan.switchCount + 3) return {scan.switchCount, 112};
-      ++scan.switchCount;
       request.mail = true;
     } else if (HasSwitchPrefix(word, "/DATUM=")) {
-      ++scan.switchCount;
-      if (!DateWatchdog(WatchdogPattern(ValueAfter(word, "/DATUM="), today), today))
-        return {scan.switchCount, 150};
+      if (!DateWatchdog(WatchdogPattern(ValueAfter(word, "/DATUM="), today), today)) fatal = 150;
     } else if (HasSwitchPrefix(word, "/TAG=")) {
-      ++scan.switchCount;
-      if (!WeekdayWatchdog(ValueAfter(word, "/TAG="), today)) return {scan.switchCount, 151};
+      if (!WeekdayWatchdog(ValueAfter(word, "/TAG="), today)) fatal = 151;
     } else if (HasSwitchPrefix(word, "/MSGVONNAME=")) {
-      ++scan.switchCount;
       Override(config.msgVonName, ValueAfter(word, "/MSGVONNAME="));
     } else if (HasSwitchPrefix(word, "/MSGANNAME=")) {
-      ++scan.switchCount;
       Override(config.msgAnName, ValueAfter(word, "/MSGANNAME="));
     } else if (HasSwitchPrefix(word, "/MSGVONADR=")) {
-      ++scan.switchCount;
-      config.msgVonAdr = ParseFidoAddress(ValueAfter(word, "/MSGVONADR="));
-      Override(config.msgVonAdrText, ValueAfter(word, "/MSGVONADR="));
+      OverrideAddress(config.msgVonAdrText, config.msgVonAdr, ValueAfter(word, "/MSGVONADR="));
     } else if (HasSwitchPrefix(word, "/MSGANADR=")) {
-      ++scan.switchCount;
-      config.msgAnAdr = ParseFidoAddress(ValueAfter(word, "/MSGANADR="));
-      Override(config.msgAnAdrText, ValueAfter(word, "/MSGANADR="));
+      OverrideAddress(config.msgAnAdrText, config.msgAnAdr, ValueAfter(word, "/MSGANADR="));
+    } else {
+      continue;  // not a switch
     }
+    ++scan.switchCount;
+    if (fatal != 0) return {scan.switchCount, fatal};
   }
   return scan;
 }
