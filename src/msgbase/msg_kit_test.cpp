@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 
 #include "msgbase/area_formats.h"
 #include "msgbase/byte_order.h"
+#include "msgbase/file_io.h"
 #include "msgbase/squish_format.h"
 
 namespace {
@@ -262,6 +266,40 @@ TEST_F(MsgKitTest, OnlyExistingAreasAndNewMessagesAreOffered) {
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(MsgOpenMessage(*area, 1, 0), nullptr);
   EXPECT_EQ(MsgOpenMessage(*area, kCreateMessage, 3), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A lock held by another process makes the kit wait a bounded time and then give up.
+TEST(SquishLock, GivesUpWhenAnotherProcessKeepsTheLock) {
+  char path[] = "/tmp/msgkit_lock_XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    LockByteZero(fd, 0);
+    char signal = 1;
+    if (write(ready[1], &signal, 1) != 1) _exit(1);
+    sleep(5);
+    _exit(0);
+  }
+  char signal = 0;
+  ASSERT_EQ(read(ready[0], &signal, 1), 1);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(LockByteZero(fd, 300));
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(300));
+  EXPECT_LT(waited, std::chrono::milliseconds(3000));
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_TRUE(LockByteZero(fd, 300));
+  UnlockByteZero(fd);
+  close(fd);
+  unlink(path);
 }
 
 }  // namespace
