@@ -79,6 +79,40 @@ TEST(CallsE2e, ATimeFileThatCannotBeReadEndsTheRunWithoutReport) {
   }
 }
 
+// What the all-nodes report prints on the progress bar's row (columns 49 to 79): the column of each
+// cursor move there and the byte printed behind it ('-' when a cursor move follows directly).
+std::vector<std::string> ProgressBarSteps(const std::string& out) {
+  std::vector<std::string> steps;
+  const std::string row = "\x1b[19;";
+  for (size_t at = out.find(row); at != std::string::npos; at = out.find(row, at + 1)) {
+    size_t end = out.find('H', at);
+    int column = std::stoi(out.substr(at + row.size(), end - at - row.size()));
+    if (column < 49) continue;
+    char next = end + 1 < out.size() ? out[end + 1] : '-';
+    steps.push_back(std::to_string(column) + (next == '\x1b' ? '-' : next));
+  }
+  return steps;
+}
+
+TEST(CallsE2e, TheAllNodesReportMovesTheProgressBarOncePerCall) {
+  ScratchDir dir;
+  dir.Write("Zalvaris.cfg", ConfigWith("XENIATIMEFILE t1.tim\r\n"));
+  std::string lines;
+  for (int i = 0; i < 34; ++i) lines += "17 Mar 1996 10:12:10  Mailed +49-241-12345 (2:2410/35) OK 2:00 min.\r\n";
+  dir.Write("t1.tim", lines);
+  dir.MakeDir("rep");
+
+  RunResult run = dir.Run({"NODEREPORT"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  // The first call starts a row of dots at the right end, 31 calls grow it to column 49, the 33rd
+  // starts over and the 34th wipes the first dot.
+  std::vector<std::string> expected = {"49-"};
+  for (int column = 79; column >= 49; --column) expected.push_back(std::to_string(column) + ".");
+  expected.push_back("49-");
+  expected.push_back("79 ");
+  EXPECT_EQ(ProgressBarSteps(run.out), expected);
+}
+
 // The node texts that the single-connection report lists, in its order.
 std::vector<std::string> ListedNodes(const std::string& report) {
   std::vector<std::string> nodes;
