@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 PACKAGES := g++ cmake make libgtest-dev libgmock-dev faketime tmux crashmail clang libclang-rt-14-dev locales
 PACKAGE_CHECK := dpkg-query -W -f='$${Status}\n' $(PACKAGES) 2>/dev/null | grep -c 'install ok installed'
 
-.PHONY: all deps build build-asan test demo bench fuzz clean
+.PHONY: all deps build build-asan build-fuzz test demo bench fuzz fuzz-smoke clean
 
 all: build
 
@@ -30,8 +30,9 @@ build-asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZALVARIS_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build build-asan -j $(JOBS)
 
-# Every test once in the normal build and once more under AddressSanitizer and UBSan.
-test: deps build build-asan
+# Every test once in the normal build and once more under AddressSanitizer and UBSan, and every
+# fuzz target for a short while so that none of them decays.
+test: deps build build-asan fuzz-smoke
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
@@ -50,5 +51,23 @@ demo: deps build
 bench: build
 	build/bench/zal_bench build/zalvaris build/bench-data
 
+# The libFuzzer targets (tests/fuzz) are built with clang in a build directory of their own.
+FUZZ_TARGETS := timefile_line config command_line squish msg_files
+FUZZ_SECONDS ?= 600
+SOAK_LINES ?= 10000000
+
+build-fuzz: deps
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZALVARIS_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+
+# Each fuzz target for FUZZ_SECONDS (two at a time), after its kept regression inputs; then the
+# soak at SOAK_LINES time-file lines.
+fuzz: build-fuzz build
+	tests/fuzz/run_fuzz.sh $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+	SOAK_LINES=$(SOAK_LINES) build/e2e_soak_test
+
+fuzz-smoke: build-fuzz
+	tests/fuzz/run_fuzz.sh 30 $(FUZZ_TARGETS)
+
 clean:
-	rm -rf build build-asan demo-run
+	rm -rf build build-asan build-fuzz demo-run

@@ -26,7 +26,8 @@ bool ReadFrameHeader(int fd, uint32_t offset, SquishFrameHeader& frame) {
 }
 
 // The index must hold a record for every message, each pointing into the data, with rising
-// identifiers below the header's next identifier; the last one must be the last frame.
+// identifiers from 1 up to below the header's next identifier (0 names no message); the last one
+// must be the last frame.
 bool IndexConsistent(int indexFd, const SquishBaseHeader& header) {
   uint64_t needed = uint64_t{header.messageCount} * kSquishIndexRecordSize;
   int64_t size = FileSize(indexFd);
@@ -40,7 +41,7 @@ bool IndexConsistent(int indexFd, const SquishBaseHeader& header) {
     if (record.frameOffset < kSquishBaseHeaderSize || record.frameOffset >= header.endOfData) {
       return false;
     }
-    if (i > 0 && record.uid <= previousUid) return false;
+    if (record.uid <= previousUid) return false;
     previousUid = record.uid;
   }
   if (header.messageCount == 0) return true;

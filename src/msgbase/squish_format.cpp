@@ -87,6 +87,8 @@ bool BaseHeaderConsistent(const SquishBaseHeader& header, uint64_t dataFileSize)
   if (header.headerLength < kSquishBaseHeaderSize) return false;
   if (header.frameHeaderSize != kSquishFrameHeaderSize) return false;
   if (header.messageCount != header.highestNumber) return false;
+  // Identifiers start at 1; a message given 0 could not be told from "no such message".
+  if (header.nextUid == 0) return false;
   if (header.endOfData < kSquishBaseHeaderSize || header.endOfData > dataFileSize) return false;
   for (uint32_t offset : {header.firstFrame, header.lastFrame, header.firstFreeFrame,
                           header.lastFreeFrame}) {

@@ -64,6 +64,7 @@ TEST(SquishFormat, InconsistentBaseHeadersAreRefused) {
       {"short header", [](SquishBaseHeader& h) { h.headerLength = 200; }},
       {"frame header size", [](SquishBaseHeader& h) { h.frameHeaderSize = 32; }},
       {"count differs from highest", [](SquishBaseHeader& h) { h.highestNumber = 2; }},
+      {"next identifier 0", [](SquishBaseHeader& h) { h.nextUid = 0; }},
       {"end of data 0", [](SquishBaseHeader& h) { h.endOfData = 0; }},
       {"end of data past the file", [](SquishBaseHeader& h) { h.endOfData = 601; }},
       {"last frame past the end", [](SquishBaseHeader& h) { h.lastFrame = 600; }},

@@ -20,7 +20,8 @@ struct Field {
 
   void assign(std::string_view value) {
     length = static_cast<unsigned char>(value.size() < Capacity ? value.size() : Capacity);
-    std::memcpy(text, value.data(), length);
+    // An empty view may have no data at all, which memcpy must not be given.
+    if (length != 0) std::memcpy(text, value.data(), length);
     text[length] = '\0';
   }
   Field& operator=(std::string_view value) {
@@ -31,7 +32,7 @@ struct Field {
   void append(std::string_view value) {
     size_t room = Capacity - length;
     size_t n = value.size() < room ? value.size() : room;
-    std::memcpy(text + length, value.data(), n);
+    if (n != 0) std::memcpy(text + length, value.data(), n);
     length = static_cast<unsigned char>(length + n);
     text[length] = '\0';
   }

@@ -1,0 +1,73 @@
+// A command line through the switch scan and the keyword dispatch. The first byte picks today's
+// date from a table; the rest holds the words, one per line, word 0 being the program's name.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "calls/call_selection.h"
+#include "fuzz_support.h"
+#include "run/command_line.h"
+
+namespace {
+
+// Ordinary days, month and year ends, leap days and the turn of the century.
+constexpr std::string_view kToday[] = {"18.03.96", "01.01.00", "29.02.96", "31.12.99",
+                                       "01.03.00", "28.02.01", "31.01.26", "01.01.80"};
+
+Words WordsOf(std::string_view text) {
+  Words words;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    words.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return words;
+}
+
+}  // namespace
+
+namespace {
+
+int gStartDirectory = -1;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  gStartDirectory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  FUZZ_CHECK(gStartDirectory >= 0);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  std::string_view today = kToday[data[0] % std::size(kToday)];
+  Words words = WordsOf(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+
+  auto config = std::make_unique<Config>();
+  config->msgVonAdrText = "2:2410/35";
+  ReportRequest request;
+  // /DEBUG writes the trace file into the current directory; libFuzzer's own files stay put.
+  FUZZ_CHECK(chdir(ScratchDirectory().c_str()) == 0);
+  SwitchScan scan = ScanSwitches(words, today, *config, request);
+  unlink("ZalDebug.dat");
+  FUZZ_CHECK(fchdir(gStartDirectory) == 0);
+  FUZZ_CHECK(scan.fatalCode == 0 || scan.fatalCode == 112 || scan.fatalCode == 150 ||
+             scan.fatalCode == 151);
+  FUZZ_CHECK(scan.switchCount >= 0 && scan.switchCount <= static_cast<int>(words.size()));
+  if (scan.fatalCode != 0) return 0;
+
+  int fatal = DispatchKeyword(words, scan.switchCount, today, *config, request);
+  FUZZ_CHECK(fatal == 0 || fatal == 100 || fatal == 101);
+  FUZZ_CHECK(request.kind >= Keiner && request.kind <= EinzelMJ);
+  if (fatal != 0) return 0;
+  if (request.kind >= VMonat && request.kind <= VMonatTMJ)
+    FUZZ_CHECK(request.nextMonth >= 1 && request.nextMonth <= 12);
+  SelectionValues values = SelectionValuesOf(request);
+  FUZZ_CHECK(values.kind == request.kind);
+  return 0;
+}

@@ -1,0 +1,23 @@
+// What the fuzz targets share: the example configuration, a scratch directory in memory, and a
+// check that ends the run as a finding.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The bytes of a file, or "" when it cannot be read.
+std::string FileBytes(const std::string& path);
+void PutFile(const std::string& path, std::string_view bytes);
+
+// Reads examples/Zalvaris.cfg into gConfig as the program does, and indexes the prefixes.
+void LoadExampleConfig();
+
+// A fresh directory under /dev/shm (fsync costs nothing there), made once per process.
+const std::string& ScratchDirectory();
+// Removes everything inside the directory, keeping the directory itself.
+void EmptyDirectory(const std::string& directory);
+
+// Reports a broken property and aborts, so that libFuzzer keeps the input.
+#define FUZZ_CHECK(condition) \
+  ((condition) ? (void)0 : FuzzCheckFailed(#condition, __FILE__, __LINE__))
+[[noreturn]] void FuzzCheckFailed(const char* condition, const char* file, int line);

@@ -1,0 +1,79 @@
+// One time-file line through the parser, the costing with the example tariff, and the selection
+// of every report kind.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "calls/call_cost.h"
+#include "calls/call_selection.h"
+#include "calls/time_file_line.h"
+#include "fuzz_support.h"
+#include "run/report_request.h"
+
+namespace {
+
+SelectionValues Request(int kind, int day, int month, int year, std::string_view node = {}) {
+  SelectionValues values;
+  values.kind = kind;
+  values.day = day;
+  values.month = month;
+  values.year = year;
+  values.node = node;
+  return values;
+}
+
+// A request of every rule, once for a fixed date and once for the line's own date, so that the
+// matching branches are reached as well as the others.
+std::vector<SelectionValues> RequestsAround(const CallDate& d) {
+  std::vector<SelectionValues> requests;
+  for (CallDate date : {CallDate{18, 3, 96}, d}) {
+    requests.push_back(Request(Tag, date.day, date.month, date.year));
+    requests.push_back(Request(MonatMJ, 0, date.month, date.year));
+    requests.push_back(Request(JahrJ, 0, 0, date.year));
+    requests.push_back(Request(NodeMonatNMJ, 0, date.month, date.year, "2:2410/35"));
+    requests.push_back(Request(NodeJahrNJ, 0, 0, date.year, "2:24"));
+    SelectionValues shifted = Request(VMonatTMJ, date.day, date.month, date.year);
+    shifted.nextMonth = date.month % 12 + 1;
+    shifted.nextYear = date.month == 12 ? (date.year + 1) % 100 : date.year;
+    requests.push_back(shifted);
+    SelectionValues week = Request(WocheTMJ, date.day, date.month, date.year);
+    for (int i = 0; i < 7; ++i) week.week[i] = {date.day - i, date.month, date.year};
+    requests.push_back(week);
+    requests.push_back(Request(EinzelMJ, 0, date.month, date.year));
+    requests.push_back(Request(EinzelMJ, 0, 0, date.year));
+    requests.push_back(Request(NodeAlle, 0, 0, 0));
+  }
+  return requests;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  LoadExampleConfig();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view line(reinterpret_cast<const char*>(data), size);
+  CallRecord call = ParseTimeFileLine(line);
+  CallDate date = CallDateOfLine(line);
+  FUZZ_CHECK(call.status == None || call.status == StatusOfLine(line));
+  if (call.status == None) return 0;
+
+  CostCall(call);
+  FUZZ_CHECK(call.zone >= 0 && call.zone <= 9);
+  FUZZ_CHECK(call.units >= 1);
+  FUZZ_CHECK(call.startTime.size() == 8);
+
+  for (const SelectionValues& request : RequestsAround(date)) {
+    // The reader skips a line whose date rules it out before parsing it; such a line must never
+    // be one that the selection would have counted.
+    bool mayBeCounted = MayBeCounted(date, request);
+    bool selected = IsCallSelected(call, request);
+    int weekMatches = WeekEntriesMatching(date, request);
+    FUZZ_CHECK(mayBeCounted || !selected);
+    FUZZ_CHECK(weekMatches >= 0 && weekMatches <= 7);
+  }
+  return 0;
+}
