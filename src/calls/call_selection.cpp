@@ -6,8 +6,6 @@ namespace {
 
 int NumberOf(std::string_view text) { return static_cast<int>(DecimalPrefix(text)); }
 
-bool IsWeekKind(int kind) { return kind >= Woche && kind <= WocheTMJ; }
-
 // The selection rules, with the node test given as its outcome so that a date can be judged
 // before the node text is read. A requested year of 0 is the year 2000, not "no year".
 bool SelectedByRules(const CallDate& call, bool nodeBegins, const SelectionValues& request) {
@@ -26,7 +24,7 @@ bool SelectedByRules(const CallDate& call, bool nodeBegins, const SelectionValue
   if (kind <= VMonatTMJ)
     return (call.year == Y && call.month == M && call.day >= D) ||
            (call.year == request.nextYear && call.month == request.nextMonth && call.day <= D - 1);
-  if (kind >= Einzel && kind <= EinzelMJ)
+  if (IsSingleConnectionKind(kind))
     return D == 0 && noNode && call.year == Y && (call.month == M || M == 0);
   return false;
 }

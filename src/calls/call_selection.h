@@ -23,6 +23,9 @@ struct SelectionValues {
 
 SelectionValues SelectionValuesOf(const ReportRequest& request);
 
+inline bool IsWeekKind(int kind) { return kind >= Woche && kind <= WocheTMJ; }
+inline bool IsSingleConnectionKind(int kind) { return kind >= Einzel && kind <= EinzelMJ; }
+
 // The date numbers of a call's dd.mm.yy text.
 CallDate CallDateOf(const CallRecord& call);
 

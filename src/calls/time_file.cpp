@@ -18,9 +18,6 @@
 
 namespace {
 
-bool IsWeekKind(int kind) { return kind >= Woche && kind <= WocheTMJ; }
-bool IsSingleConnectionKind(int kind) { return kind >= Einzel && kind <= EinzelMJ; }
-
 // The dot row of the all-nodes report: dots grow from column 79 leftwards to column 49, are then
 // wiped from the right the same way, and so on, one step per call.
 struct ProgressBar {
