@@ -341,18 +341,28 @@ TEST(EchoMail, DamagedSquishBaseIsRefusedAndLeftAsItWas) {
 }
 
 TEST(EchoMail, MessageThatCannotBeWrittenEndsWith111) {
-  ScratchDir dir;
-  Prepare(dir, "kosten", "SQUISH");
-  MakeEmptySquish(dir, "kosten");
   RunOptions options;
-  options.fileSizeLimit = 1000;  // room for the report file, not for the message
-  RunResult run = dir.Run({"/MAIL", "TR", "17", "03", "96"}, options);
-  EXPECT_EQ(run.exitCode, 111);
-  EXPECT_NE(run.out.find("Es kann keine Msg in dieser Area erstellt werden"), std::string::npos);
-  squish_reader::Base base = squish_reader::Read(dir.path() + "/kosten");
-  EXPECT_EQ(base.problem, "");
-  EXPECT_EQ(base.count, 0u);
-  EXPECT_EQ(dir.Read("kosten.sqd").substr(0, 256), squish_reader::EmptyBaseHeader());
+  options.fileSizeLimit = 900;  // room for the report file, not for the message
+  {
+    ScratchDir dir;
+    Prepare(dir, "kosten", "SQUISH");
+    MakeEmptySquish(dir, "kosten");
+    RunResult run = dir.Run({"/MAIL", "TR", "17", "03", "96"}, options);
+    EXPECT_EQ(run.exitCode, 111);
+    EXPECT_NE(run.out.find("Es kann keine Msg in dieser Area erstellt werden"), std::string::npos);
+    squish_reader::Base base = squish_reader::Read(dir.path() + "/kosten");
+    EXPECT_EQ(base.problem, "");
+    EXPECT_EQ(base.count, 0u);
+    EXPECT_EQ(dir.Read("kosten.sqd").substr(0, 256), squish_reader::EmptyBaseHeader());
+  }
+  {
+    ScratchDir dir;
+    Prepare(dir, "area", "SDM");
+    dir.MakeDir("area");
+    RunResult run = dir.Run({"/MAIL", "TR", "17", "03", "96"}, options);
+    EXPECT_EQ(run.exitCode, 111);
+    EXPECT_TRUE(dir.List("area").empty()) << "no truncated message is left for a tosser";
+  }
 }
 
 TEST(EchoMail, TwoRunsPostingAtTheSameMomentBothLand) {
