@@ -48,8 +48,7 @@ SelectionValues SelectionValuesOf(const ReportRequest& request) {
 
 CallDate CallDateOf(const CallRecord& call) {
   std::string_view date = call.date.view();
-  return {NumberOf(SubString(date, 0, 2)), NumberOf(SubString(date, 3, 2)),
-          NumberOf(SubString(date, 6, 2))};
+  return {TwoColumnNumber(date, 0), TwoColumnNumber(date, 3), TwoColumnNumber(date, 6)};
 }
 
 bool IsCallSelected(const CallRecord& call, const SelectionValues& request) {

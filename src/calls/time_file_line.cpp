@@ -50,15 +50,6 @@ int MonthOf(std::string_view abbreviation) {
   return 13;
 }
 
-// The decimal value of a field of two columns; two digits are read directly, anything else as a
-// decimal prefix.
-int TwoColumnNumber(std::string_view line, int column) {
-  std::string_view field = SubString(line, column, 2);
-  if (field.size() == 2 && field[0] >= '0' && field[0] <= '9' && field[1] >= '0' && field[1] <= '9')
-    return (field[0] - '0') * 10 + (field[1] - '0');
-  return static_cast<int>(DecimalPrefix(field));
-}
-
 bool IsWeekend(const CallDate& date) {
   // An unknown month abbreviation gives month 13, which has no calendar: such a date takes the
   // weekday of the same day in January of its year, so every line gets a definite weekday.
@@ -135,6 +126,10 @@ DurationPlace DurationPlaceOf(std::string_view line, CallStatus status) {
 }
 
 }  // namespace
+
+int DecimalPrefixOfTwo(std::string_view text, size_t column) {
+  return static_cast<int>(DecimalPrefix(SubString(text, static_cast<int>(column), 2)));
+}
 
 CallStatus StatusOfLine(std::string_view line) {
   if (line.size() <= 10) return None;

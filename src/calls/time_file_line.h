@@ -16,6 +16,18 @@ struct CallDate {
   int year = 0;
 };
 
+// The decimal value of the two characters from column on, read as a decimal prefix ("08" gives
+// 8, " 5" gives 5). Two digits, by far the most common case, are read right here.
+int DecimalPrefixOfTwo(std::string_view text, size_t column);
+inline int TwoColumnNumber(std::string_view text, size_t column) {
+  if (column + 2 <= text.size()) {
+    unsigned tens = static_cast<unsigned char>(text[column]) - unsigned{'0'};
+    unsigned ones = static_cast<unsigned char>(text[column + 1]) - unsigned{'0'};
+    if (tens < 10 && ones < 10) return static_cast<int>(tens * 10 + ones);
+  }
+  return DecimalPrefixOfTwo(text, column);
+}
+
 // The kind of line from its status word at column 22; None for every other line.
 CallStatus StatusOfLine(std::string_view line);
 // The date numbers of columns 0 to 10.

@@ -34,8 +34,7 @@ ZoneIndex::ZoneIndex(const Config& config) {
   // At most half full, so that a search ends after a few slots.
   size_t slots = std::bit_ceil(2 * prefixes + 2);
   shift_ = 64 - std::countr_zero(slots);
-  keys_.assign(slots, kEmpty);
-  zones_.assign(slots, 0);
+  slots_.assign(slots, kEmpty);
 
   // Rising zone order: the first zone to claim a prefix keeps it.
   for (int zone = 0; zone <= highestForeign || zone <= highestDomestic; ++zone) {
@@ -53,23 +52,23 @@ size_t ZoneIndex::SlotOf(uint64_t key) const {
 void ZoneIndex::Insert(std::string_view code, PrefixRange range, int zone) {
   std::optional<uint64_t> key = KeyOf(code, range);
   if (!key) return;
-  size_t mask = keys_.size() - 1;
+  size_t mask = slots_.size() - 1;
   for (size_t slot = SlotOf(*key);; slot = (slot + 1) & mask) {
-    if (keys_[slot] == *key) return;
-    if (keys_[slot] == kEmpty) {
-      keys_[slot] = *key;
-      zones_[slot] = static_cast<int8_t>(zone);
+    if (slots_[slot] == kEmpty) {
+      slots_[slot] = *key | uint64_t{static_cast<uint8_t>(zone)} << kZoneShift;
       return;
     }
+    if ((slots_[slot] & kKeyMask) == *key) return;
   }
 }
 
 std::optional<int> ZoneIndex::Find(std::string_view code, PrefixRange range) const {
   std::optional<uint64_t> key = KeyOf(code, range);
-  if (!key || keys_.empty()) return std::nullopt;
-  size_t mask = keys_.size() - 1;
+  if (!key || slots_.empty()) return std::nullopt;
+  size_t mask = slots_.size() - 1;
   for (size_t slot = SlotOf(*key);; slot = (slot + 1) & mask) {
-    if (keys_[slot] == *key) return zones_[slot];
-    if (keys_[slot] == kEmpty) return std::nullopt;
+    uint64_t entry = slots_[slot];
+    if (entry == kEmpty) return std::nullopt;
+    if ((entry & kKeyMask) == *key) return static_cast<int>(entry >> kZoneShift);
   }
 }

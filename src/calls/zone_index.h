@@ -26,10 +26,13 @@ class ZoneIndex {
 
  private:
   static constexpr uint64_t kEmpty = ~uint64_t{0};
+  // A slot holds the key in its low 57 bits and the zone above them, so that a lookup reads one
+  // word.
+  static constexpr int kZoneShift = 57;
+  static constexpr uint64_t kKeyMask = (uint64_t{1} << kZoneShift) - 1;
   void Insert(std::string_view code, PrefixRange range, int zone);
   size_t SlotOf(uint64_t key) const;
 
-  std::vector<uint64_t> keys_;
-  std::vector<int8_t> zones_;
+  std::vector<uint64_t> slots_;
   int shift_ = 64;
 };
