@@ -121,6 +121,9 @@ TEST(TariffTables, BandOfReadsTheDigitOfTheHour) {
   EXPECT_EQ(BandOf(zone, 18, false), 2);
   EXPECT_EQ(BandOf(zone, 0, true), 5);
   EXPECT_EQ(BandOf(zone, 23, true), 4);
+  auto whole_day = ReadTariff("TB_3_WOCHENSTRUCT " + kAllDay1 + "\n");
+  for (int hour = 0; hour < 24; ++hour) EXPECT_EQ(BandOf(whole_day->zones[3], hour, false), 1);
+  EXPECT_EQ(whole_day->zones[3].vorwahlCount, 0);
   // Outside a checked plan the answer stays a band, never a read out of bounds.
   EXPECT_EQ(BandOf(config->zones[0], 5, false), 1);
   EXPECT_EQ(BandOf(zone, 24, false), 1);
