@@ -169,11 +169,20 @@ void ExpectColour(const std::vector<std::vector<CellColour>>& cells, int row, in
   }
 }
 
-TEST(StatusScreen, MonthReportLeavesTheFinishedScreenWithTheLastCall) {
-  ScratchDir dir;
-  PrepareScreenRun(dir);
-  TmuxRun run(dir, "MR 03 96");
-  ExpectFinishedScreen(run.FinishedScreen(false), "screen_month");
+// A month report shows the zones and the last counted call; the all-nodes report the figure in
+// the empty zone panel and the progress dots.
+TEST(StatusScreen, RunsLeaveTheFinishedScreenWithTheLastCall) {
+  struct Case {
+    const char* words;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"MR 03 96", "screen_month"}, Case{"NR", "screen_node_report"}}) {
+    SCOPED_TRACE(c.words);
+    ScratchDir dir;
+    PrepareScreenRun(dir);
+    TmuxRun run(dir, c.words);
+    ExpectFinishedScreen(run.FinishedScreen(false), c.expected);
+  }
 }
 
 TEST(StatusScreen, FrameLabelsAndHeadingsKeepTheirColours) {
@@ -192,13 +201,6 @@ TEST(StatusScreen, FrameLabelsAndHeadingsKeepTheirColours) {
   ExpectColour(cells, 7, 19, 23, own, "zone count");
   ExpectColour(cells, 7, 39, 45, own, "total calls");
   ExpectColour(cells, 18, 17, 37, own, "status label");
-}
-
-TEST(StatusScreen, NodeReportShowsTheFigureAndTheProgressDots) {
-  ScratchDir dir;
-  PrepareScreenRun(dir);
-  TmuxRun run(dir, "NR");
-  ExpectFinishedScreen(run.FinishedScreen(false), "screen_node_report");
 }
 
 TEST(StatusScreen, WithoutUtf8TheScreenIsCodePage437) {
