@@ -4,8 +4,9 @@
 //   zal_bench <zalvaris binary> <data directory>
 //
 // The data is generated once per size into the data directory (about 0.8 GB for 10^7 lines) and
-// reused by later runs. Every measurement is the best of three runs with a warm page cache;
-// zalvaris writes its screen to /dev/null. Peak memory is the child's maximum resident set size.
+// reused by later runs. Every time is the best of three runs with a warm page cache, as wall
+// clock and as the child's processor time (the steadier figure on a busy machine); zalvaris
+// writes its screen to /dev/null. Peak memory is the child's maximum resident set size.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -25,7 +26,8 @@ constexpr uint64_t kSeed = 19960318;
 constexpr int kRepeats = 3;
 
 struct Measurement {
-  double seconds = 1e300;
+  double seconds = 1e300;     // wall clock
+  double cpuSeconds = 1e300;  // user and system time of the child
   long peakKiB = 0;
   int exitCode = 0;
 };
@@ -52,6 +54,9 @@ Measurement Measure(const std::vector<std::string>& words, const std::string& di
     wait4(child, &status, 0, &usage);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (seconds < best.seconds) best.seconds = seconds;
+    double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                 usage.ru_stime.tv_usec / 1e6;
+    if (cpu < best.cpuSeconds) best.cpuSeconds = cpu;
     if (usage.ru_maxrss > best.peakKiB) best.peakKiB = usage.ru_maxrss;
     best.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
@@ -73,8 +78,9 @@ std::string DataFor(const std::string& root, long lines) {
 }
 
 void PrintRow(const char* what, const Measurement& run, const Measurement& wc) {
-  std::printf("  %-28s %8.3f s  %7.1f x wc  %8.1f MB peak%s\n", what, run.seconds,
-              run.seconds / wc.seconds, run.peakKiB / 1024.0,
+  std::printf("  %-28s %8.3f s %6.1f x wc  %8.3f s %6.1f x wc  %6.1f MB%s\n", what, run.seconds,
+              run.seconds / wc.seconds, run.cpuSeconds, run.cpuSeconds / wc.cpuSeconds,
+              run.peakKiB / 1024.0,
               run.exitCode == 0 ? "" : ("  exit " + std::to_string(run.exitCode)).c_str());
 }
 
@@ -93,8 +99,10 @@ int main(int argc, char** argv) {
     Measurement wc = Measure({"wc", "-l", file}, dir);  // the first run also warms the cache
     Measurement day = Measure({zalvaris, "TAGESREPORT", "17", "06", "96"}, dir);
     Measurement year = Measure({zalvaris, "JAHRESREPORT", "96"}, dir);
-    std::printf("%ld lines (%.0f MB)\n", lines, std::filesystem::file_size(file) / 1e6);
-    std::printf("  %-28s %8.3f s  %7s       %8.1f MB peak\n", "wc -l", wc.seconds, "", wc.peakKiB / 1024.0);
+    std::printf("%ld lines (%.0f MB)        wall time             cpu time (user+sys)   peak memory\n", lines,
+                std::filesystem::file_size(file) / 1e6);
+    std::printf("  %-28s %8.3f s %14s %8.3f s %14s %6.1f MB\n", "wc -l", wc.seconds, "", wc.cpuSeconds, "",
+                wc.peakKiB / 1024.0);
     PrintRow("day report 17.06.96", day, wc);
     PrintRow("year report 1996 (1 in 3)", year, wc);
     std::fflush(stdout);
