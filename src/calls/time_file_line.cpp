@@ -81,16 +81,17 @@ Field<29> NodeNameOf(std::string_view line) {
   return Field<29>(TokenAfter(line, open + 1, ')'));
 }
 
+Field<14> LocalAreaCode() { return Field<14>(gConfig.zones[0].vorwahl[0].view()); }
+
 // "0" and the text between the first and the second run of dashes; a number without an area code
 // (one run of dashes or none) is a call in the local area, zone 0's first prefix.
 Field<14> AreaCodeOf(std::string_view line) {
-  const Field<14> localArea(gConfig.zones[0].vorwahl[0].view());
   size_t firstRun = line.find('-');
-  if (firstRun == std::string_view::npos) return localArea;
+  if (firstRun == std::string_view::npos) return LocalAreaCode();
   size_t areaStart = line.find_first_not_of('-', firstRun);
-  if (areaStart == std::string_view::npos) return localArea;
+  if (areaStart == std::string_view::npos) return LocalAreaCode();
   size_t secondRun = line.find('-', areaStart);
-  if (secondRun == std::string_view::npos) return localArea;
+  if (secondRun == std::string_view::npos) return LocalAreaCode();
   Field<14> code("0");
   code.append(line.substr(areaStart, secondRun - areaStart));
   return code;
