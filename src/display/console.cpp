@@ -55,20 +55,24 @@ const char* GlyphOf(unsigned char b, bool cell) {
 }
 
 // Index of the first byte from `from` on that the conversion replaces, or the text's size.
-// Screen texts are mostly plain ASCII, so eight bytes are tested at a time.
 size_t NextToConvert(std::string_view text, size_t from, bool cell) {
   size_t i = from;
-  if (cell) {
-    while (i < text.size() && GlyphOf(static_cast<unsigned char>(text[i]), true) == nullptr) ++i;
-    return i;
-  }
+  while (i < text.size() && GlyphOf(static_cast<unsigned char>(text[i]), cell) == nullptr) ++i;
+  return i;
+}
+
+// Screen texts are mostly plain ASCII: one look at eight bytes at a time tells whether the
+// standard-output path has anything to convert at all.
+bool HasHighBytes(std::string_view text) {
+  uint64_t any = 0;
+  size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, text.data() + i, 8);
-    if (word & 0x8080808080808080ull) break;
+    any |= word;
   }
-  while (i < text.size() && (text[i] & 0x80) == 0) ++i;
-  return i;
+  for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
+  return (any & 0x8080808080808080ull) != 0;
 }
 
 void CountLineBreaks(std::string_view text) {
@@ -82,7 +86,7 @@ void CountLineBreaks(std::string_view text) {
 
 void EmitText(std::string_view text, bool cell) {
   if (!cell) CountLineBreaks(text);
-  if (!g_utf8) return Emit(text.data(), text.size());
+  if (!g_utf8 || (!cell && !HasHighBytes(text))) return Emit(text.data(), text.size());
   size_t done = 0;
   for (size_t i = NextToConvert(text, 0, cell); i < text.size(); i = NextToConvert(text, done, cell)) {
     Emit(text.data() + done, i - done);

@@ -1,5 +1,7 @@
 #include "display/number_text.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,10 +13,19 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+constexpr std::array<uint64_t, 20> PowersOfTen() {
+  std::array<uint64_t, 20> powers{};
+  uint64_t power = 1;
+  for (uint64_t& p : powers) p = power, power *= 10;
+  return powers;
+}
+constexpr std::array<uint64_t, 20> kPowersOfTen = PowersOfTen();
+
+// Decimal digits of a magnitude (1 for 0), from its bit length: 1233 / 4096 is just above log10(2).
 int DigitCount(uint64_t magnitude) {
-  int count = 1;
-  for (uint64_t limit = 10; count < 20 && magnitude >= limit; limit *= 10) ++count;
-  return count;
+  uint64_t nonzero = magnitude | 1;
+  int guess = (std::bit_width(nonzero) * 1233) >> 12;
+  return guess + (nonzero >= kPowersOfTen[guess] ? 1 : 0);
 }
 
 // Writes the sign and digits of a magnitude, right-aligned in width columns; in hundredths, the
@@ -24,7 +35,12 @@ char* PutScaled(char* out, bool negative, uint64_t magnitude, bool hundredths, i
   int digits = DigitCount(magnitude);
   if (hundredths && digits < 3) digits = 3;
   int length = digits + (hundredths ? 1 : 0) + (negative ? 1 : 0);
-  for (int i = length; i < width; ++i) *out++ = ' ';
+  if (width > length) {
+    int padding = width - length;
+    if (padding <= 16) std::memcpy(out, "                ", 16);  // one fixed-size copy; the digits follow
+    else std::memset(out, ' ', static_cast<size_t>(padding));
+    out += padding;
+  }
   char* end = out + length;
   char* at = end;
   if (hundredths) {
@@ -36,8 +52,8 @@ char* PutScaled(char* out, bool negative, uint64_t magnitude, bool hundredths, i
     std::memcpy(at -= 2, kDigitPairs + 2 * (magnitude % 100), 2);
     magnitude /= 100;
   }
-  if (magnitude >= 10) std::memcpy(at -= 2, kDigitPairs + 2 * magnitude, 2);
-  else *--at = static_cast<char>('0' + magnitude);
+  if (magnitude >= 10) std::memcpy(at - 2, kDigitPairs + 2 * magnitude, 2);
+  else at[-1] = static_cast<char>('0' + magnitude);
   if (negative) *out = '-';
   return end;
 }

@@ -85,8 +85,8 @@ class TmuxRun {
   }
   ~TmuxRun() { std::system((Tmux() + " kill-server 2>/dev/null").c_str()); }
 
-  // The pane's rows once the closing line is there (or after 30 seconds); colours as escape
-  // sequences when asked.
+  // The pane's rows once the closing line is there to its end (or after 30 seconds); colours as
+  // escape sequences when asked.
   std::vector<std::string> FinishedScreen(bool colours) {
     std::string capture;
     if (!started_) {
@@ -95,7 +95,8 @@ class TmuxRun {
     }
     for (int tries = 0; tries < 300; ++tries) {
       capture = CommandOutput(Tmux() + " capture-pane -p" + (colours ? " -e" : "") + " 2>/dev/null");
-      if (capture.find("Danke f") != std::string::npos) break;
+      size_t closing = capture.find("Danke f");
+      if (closing != std::string::npos && capture.find(" )", closing) != std::string::npos) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::vector<std::string> rows;
