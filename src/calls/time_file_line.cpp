@@ -18,35 +18,50 @@ constexpr size_t kMaxDurationText = 29;
 constexpr std::string_view kMonthAbbreviations[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// Appends a number as "%02d" would print it.
-template <size_t N>
-void AppendTwoDigits(Field<N>& text, int value) {
-  if (value >= 0 && value <= 99) {
-    const char digits[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
-    text.append({digits, 2});
-    return;
+// Three numbers, each as "%02d" prints it, with a separator between them: "08.01.96", "23:59:35".
+class ThreeNumbers {
+ public:
+  ThreeNumbers(int first, int second, int third, char separator) {
+    Put(first);
+    text_[length_++] = separator;
+    Put(second);
+    text_[length_++] = separator;
+    Put(third);
   }
-  char digits[16];
-  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  text.append({digits, static_cast<size_t>(end - digits)});
-}
+  std::string_view view() const { return {text_, length_}; }
+
+ private:
+  void Put(int value) {
+    if (value >= 0 && value <= 99) {
+      text_[length_++] = static_cast<char>('0' + value / 10);
+      text_[length_++] = static_cast<char>('0' + value % 10);
+      return;
+    }
+    length_ = static_cast<size_t>(std::to_chars(text_ + length_, text_ + sizeof text_, value).ptr - text_);
+  }
+  char text_[40];
+  size_t length_ = 0;
+};
 
 // Three characters as one number, so that a month is found by twelve integer comparisons.
-uint32_t PackThree(std::string_view text) {
-  if (text.size() != 3) return 0;
-  return uint32_t{static_cast<unsigned char>(text[0])} | uint32_t{static_cast<unsigned char>(text[1])} << 8 |
-         uint32_t{static_cast<unsigned char>(text[2])} << 16;
+constexpr uint32_t PackThree(char a, char b, char c) {
+  return uint32_t{static_cast<unsigned char>(a)} | uint32_t{static_cast<unsigned char>(b)} << 8 |
+         uint32_t{static_cast<unsigned char>(c)} << 16;
 }
 
-int MonthOf(std::string_view abbreviation) {
-  static const auto kPacked = [] {
-    std::array<uint32_t, 12> packed{};
-    for (int i = 0; i < 12; ++i) packed[i] = PackThree(kMonthAbbreviations[i]);
-    return packed;
-  }();
-  uint32_t key = PackThree(abbreviation);
+constexpr auto kPackedMonths = [] {
+  std::array<uint32_t, 12> packed{};
   for (int i = 0; i < 12; ++i)
-    if (key == kPacked[i]) return i + 1;
+    packed[i] = PackThree(kMonthAbbreviations[i][0], kMonthAbbreviations[i][1], kMonthAbbreviations[i][2]);
+  return packed;
+}();
+
+// The month of the abbreviation in columns 3 to 5; 13 when it is not in the list.
+int MonthOfLine(std::string_view line) {
+  if (line.size() < 6) return 13;
+  uint32_t key = PackThree(line[3], line[4], line[5]);
+  for (int i = 0; i < 12; ++i)
+    if (key == kPackedMonths[i]) return i + 1;
   return 13;
 }
 
@@ -140,17 +155,13 @@ CallStatus StatusOfLine(std::string_view line) {
 }
 
 CallDate CallDateOfLine(std::string_view line) {
-  return {TwoColumnNumber(line, 0), MonthOf(SubString(line, 3, 3)), TwoColumnNumber(line, 9)};
+  return {TwoColumnNumber(line, 0), MonthOfLine(line), TwoColumnNumber(line, 9)};
 }
 
 DateAndFlag CallDateFlag(std::string_view dateColumns) {
   CallDate numbers = CallDateOfLine(dateColumns);
   DateAndFlag result;
-  AppendTwoDigits(result.date, numbers.day);
-  result.date.append(".");
-  AppendTwoDigits(result.date, numbers.month);
-  result.date.append(".");
-  AppendTwoDigits(result.date, numbers.year);
+  result.date = ThreeNumbers(numbers.day, numbers.month, numbers.year, '.').view();
   result.weekendOrHoliday = IsWeekend(numbers) || IsFeiertag(result.date.view()) ? 1 : 0;
   return result;
 }
@@ -165,13 +176,7 @@ Field<9> StartTimeOf(std::string_view endTime, int32_t connectSeconds) {
   int64_t start = (int64_t{SecondOfDay(endTime)} - connectSeconds - 10) % kSecondsPerDay;
   if (start < 0) start += kSecondsPerDay;
   int second = static_cast<int>(start);
-  Field<9> text;
-  AppendTwoDigits(text, second / 3600);
-  text.append(":");
-  AppendTwoDigits(text, second / 60 % 60);
-  text.append(":");
-  AppendTwoDigits(text, second % 60);
-  return text;
+  return Field<9>(ThreeNumbers(second / 3600, second / 60 % 60, second % 60, ':').view());
 }
 
 CallRecord ParseTimeFileLine(std::string_view line) {
