@@ -96,6 +96,17 @@ TEST_F(TimeFileLineTest, LinesThatAreNoCalls) {
   for (const std::string& line : lines) EXPECT_EQ(ParseTimeFileLine(line).status, None) << line;
 }
 
+TEST_F(TimeFileLineTest, DateColumnsAreReadAsDecimalPrefixes) {
+  const struct {
+    const char* columns;
+    const char* date;
+  } cases[] = {
+      {"08 Jan 1996", "08.01.96"}, {" 8 Feb 1996", "08.02.96"}, {"-5 Dec 2001", "-5.12.01"},
+      {"xx Jan 1996", "00.01.96"}, {"08 jan 1996", "08.13.96"}, {"08 Jan 19", "08.01.00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CallDateFlag(c.columns).date.view(), c.date) << c.columns;
+}
+
 TEST_F(TimeFileLineTest, StartTimeStaysWithinTheDay) {
   EXPECT_EQ(StartTimeOf("00:00:30", 45).view(), "23:59:35");
   EXPECT_EQ(StartTimeOf("00:00:10", 0).view(), "00:00:00");
