@@ -24,6 +24,7 @@ bool EqualsUpper(std::string_view text, std::string_view upper_keyword) {
 }
 
 int64_t DecimalPrefix(std::string_view text) {
+  constexpr uint64_t kSaturation = 100000000000000000ULL;  // 10^17
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
                              text[i] == '\r' || text[i] == '\v' || text[i] == '\f'))
@@ -32,8 +33,8 @@ int64_t DecimalPrefix(std::string_view text) {
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   uint64_t value = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    // Saturate far beyond any field's range instead of overflowing.
-    if (value < (uint64_t{1} << 60)) value = value * 10 + static_cast<uint64_t>(text[i] - '0');
+    // Stop growing far beyond any field's range, well before 64 bits could overflow.
+    if (value < kSaturation) value = value * 10 + static_cast<uint64_t>(text[i] - '0');
   }
   int64_t signed_value = static_cast<int64_t>(value);
   return negative ? -signed_value : signed_value;

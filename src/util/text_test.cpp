@@ -39,3 +39,8 @@ TEST(Text, DecimalPrefixReadsLikeAtol) {
   const Case cases[] = {{"96", 96}, {"03", 3}, {" 7x", 7}, {"-12", -12}, {"+5", 5}, {"*", 0}, {"", 0}, {"1.5", 1}};
   for (const Case& c : cases) EXPECT_EQ(DecimalPrefix(c.text), c.value) << c.text;
 }
+
+TEST(Text, DecimalPrefixStaysPositiveForHugeNumbers) {
+  EXPECT_GT(DecimalPrefix("99999999999999999999999999"), int64_t{1} << 40);
+  EXPECT_LT(DecimalPrefix("-99999999999999999999999999"), -(int64_t{1} << 40));
+}
