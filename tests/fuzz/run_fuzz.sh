@@ -27,7 +27,7 @@ run_one() {
     -artifact_prefix="$artifacts" >"$log" 2>&1
   status=$?
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-  echo "fuzz_$target: ${executions:-?} executions in ${seconds} s, exit $status"
+  echo "fuzz_$target: ${executions:-?} executions (limit ${seconds} s), exit $status"
   [ "$status" -eq 0 ] || { echo "fuzz_$target found a fault: see $log and $artifacts"; return 1; }
 }
 
