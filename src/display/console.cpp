@@ -134,10 +134,11 @@ void ClearScreen() {
   g_row = 0;
 }
 
-void CursorTo(int row, int column) {
-  CursorMove move = MoveTo(row, column);
+void CursorTo(int row, int column) { MoveCursor(MoveTo(row, column)); }
+
+void MoveCursor(const CursorMove& move) {
   Emit(move.bytes, move.size);
-  g_row = row > 0 ? row - 1 : 0;
+  g_row = move.row > 0 ? move.row - 1 : 0;
 }
 
 void WriteCells(std::string_view text, int row, int column, unsigned char attribute) {

@@ -31,10 +31,12 @@ void ClearScreen();
 void CursorTo(int row, int column);
 
 // The bytes of ESC [ row ; column H. Built at compile time for the fixed places of the screen, so
-// that texts can carry their own cursor moves; the implied row does not follow such moves.
+// that texts can carry their own cursor moves (the implied row does not follow those) or be
+// handed to MoveCursor.
 struct CursorMove {
   char bytes[32] = {};
   size_t size = 0;
+  int row = 0;
   constexpr void AppendDecimal(int value) {
     unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     if (value < 0) bytes[size++] = '-';
@@ -50,6 +52,7 @@ struct CursorMove {
 };
 constexpr CursorMove MoveTo(int row, int column) {
   CursorMove move;
+  move.row = row;
   move.bytes[move.size++] = '\x1b';
   move.bytes[move.size++] = '[';
   move.AppendDecimal(row);
@@ -58,10 +61,13 @@ constexpr CursorMove MoveTo(int row, int column) {
   move.bytes[move.size++] = 'H';
   return move;
 }
+// CursorTo with a move built beforehand.
+void MoveCursor(const CursorMove& move);
+
 // Stands in for the video service's cell writes: writes text into the screen cells from (row,
 // column), both counted from 0, all in one colour attribute (PC palette: low nibble foreground,
-// high nibble background), and leaves the cursor where it was. Every byte shows as its code page
-// 437 glyph, the control range too (0x19 and 0x1A are the arrows).
+// high nibble background), and leaves the cursor where it was. Bytes show as their code page 437
+// glyphs; of the control range the screen uses the arrows 0x19 and 0x1A, shown as arrows too.
 void WriteCells(std::string_view text, int row, int column, unsigned char attribute);
 
 // The cursor row, counted from 0, that the program's own output implies (after the last CursorTo
@@ -69,8 +75,8 @@ void WriteCells(std::string_view text, int row, int column, unsigned char attrib
 int ConsoleImpliedRow();
 
 // Pure conversions, exposed for tests.
-// UTF-8 for code page 437 text; glyphs_for_controls turns 0x00-0x1F and 0x7F into their glyphs
-// as the cell writes show them, else those bytes pass unchanged.
+// UTF-8 for code page 437 text; glyphs_for_controls turns the arrows 0x19 and 0x1A into their
+// glyphs as the cell writes show them, else control bytes pass unchanged.
 std::string Cp437ToUtf8(std::string_view text, bool glyphs_for_controls);
 // The SGR parameters ("0;36;40", "0;91;40", ...) for a PC attribute byte.
 std::string SgrForAttribute(unsigned char attribute);

@@ -35,6 +35,7 @@ constexpr CursorMove kAddressPlace = MoveTo(8, 60);
 constexpr CursorMove kAreaCodePlace = MoveTo(9, 61);
 constexpr CursorMove kCallSecondsPlace = MoveTo(10, 61);
 constexpr CursorMove kStatusPlace = MoveTo(11, 61);
+constexpr CursorMove kCallCostPlace = MoveTo(12, 60);
 
 struct ShownFields {
   int64_t number[kSlotCount];
@@ -162,7 +163,7 @@ void ShowCallStatus(const CallTotals& totals, const CallRecord& call, int kind) 
   // The call's cost is always written, and last: the cursor ends where a full repaint leaves it.
   char cost[kLiveFieldRoom];
   char* cost_end = PutCallCost(cost, call.units, gConfig.einheitenPreis, gConfig.landesWaehrung.view());
-  CursorTo(12, 60);
+  MoveCursor(kCallCostPlace);
   ConsoleWrite(std::string_view(cost, static_cast<size_t>(cost_end - cost)));
   if (cost_end - cost > 21) ForgetShownFields();
 }
