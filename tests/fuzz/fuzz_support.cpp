@@ -33,8 +33,9 @@ void LoadExampleConfig() {
 const std::string& ScratchDirectory() {
   // Never destroyed, so that it outlives the removal at exit.
   static const std::string* directory = [] {
-    char pattern[] = "/dev/shm/zalvaris-fuzz-XXXXXX";
-    FUZZ_CHECK(mkdtemp(pattern) != nullptr);
+    std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    pattern += "/zalvaris-fuzz-XXXXXX";
+    FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
     std::atexit([] { std::filesystem::remove_all(ScratchDirectory()); });
     return new std::string(pattern);
   }();

@@ -12,7 +12,8 @@ void PutFile(const std::string& path, std::string_view bytes);
 // Reads examples/Zalvaris.cfg into gConfig as the program does, and indexes the prefixes.
 void LoadExampleConfig();
 
-// A fresh directory under /dev/shm (fsync costs nothing there), made once per process.
+// A fresh directory under /dev/shm (fsync costs nothing there; /tmp where it is missing), made
+// once per process.
 const std::string& ScratchDirectory();
 // Removes everything inside the directory, keeping the directory itself.
 void EmptyDirectory(const std::string& directory);
