@@ -6,6 +6,7 @@
 #include "calls/time_file.h"
 #include "config/config.h"
 #include "config/config_reader.h"
+#include "config/tariff_tables.h"
 #include "display/console.h"
 #include "display/screen.h"
 #include "run/command_line.h"
@@ -80,6 +81,8 @@ int ZalvarisMain(int argc, char** argv) {
   Trace(" Main: Lese das Configfile aus");
   Config_Lesen();
   CheckConfigVersion();
+  // A tariff the costing could not finish with is refused before any report is attempted.
+  ValidateTariffZones();
   Trace(" Main: Initialisiere Tagesinformation");
   gRequest.day = "0";
   gRequest.month = "0";

@@ -31,6 +31,39 @@ const char kZone2Complete[] =
 
 }  // namespace
 
+TEST(ConfigFile, IncompleteZonesAreRefusedWhenRead) {
+  struct Case {
+    std::string config;
+    const char* expected;
+  } cases[] = {
+      // The weekday plan names band 3, which has no unit length.
+      {TariffWithZone2("TB_2_WOCHENSTRUCT 222222222111111113333333\r\n"
+                       "TB_2_WOCHENENDSTRUCT 222222222222222222222222\r\n"),
+       "config_zone_2_tarifdauer_3.out"},
+      // A weekday plan of 17 hours.
+      {TariffWithZone2("TB_2_WOCHENSTRUCT 22222222211111111\r\n"
+                       "TB_2_WOCHENENDSTRUCT 222222222222222222222222\r\n"),
+       "config_zone_2_wochenstruct.out"},
+      // The foreign fallback zone 4 has no weekend plan (zone 3, domestic by default, is
+      // complete).
+      {TariffWithZone2(kZone2Complete) +
+           "TB_3_TARIFDAUER_1 60\r\nTB_3_WOCHENSTRUCT 111111111111111111111111\r\n"
+           "TB_3_WOCHENENDSTRUCT 111111111111111111111111\r\n"
+           "TB_4_AUSLAND JA\r\nTB_4_TARIFDAUER_1 5\r\n"
+           "TB_4_WOCHENSTRUCT 111111111111111111111111\r\n",
+       "config_zone_4_wochenendstruct.out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    ScratchDir dir;
+    dir.Write("Zalvaris.cfg", c.config);
+    RunResult r = dir.Run({"TAGESREPORT"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.out, ReadExpected(c.expected));
+    EXPECT_FALSE(dir.Exists("rep"));
+  }
+}
+
 TEST(ConfigFile, WrongVersionIsReportedBeforeAnIncompleteZone) {
   ScratchDir dir;
   dir.Write("Zalvaris.cfg", "VERSION V0.07\r\nTB_0_NAME City\r\n");
