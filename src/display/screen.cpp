@@ -122,8 +122,13 @@ char* PutCall(char* out, const CallRecord& call) {
   if (Changes(g_shown.nodeNameKnown, g_shown.nodeName, call.nodeName.view()))
     out = PutField(out, kAddressPlace, 21, [&](char* at) { return PutAddress(at, call.nodeName.view()); });
   if (Changes(g_shown.areaCodeKnown, g_shown.areaCode, call.areaCode.view())) {
+    // Padded to the field's capacity: a shorter code must not leave digits of the one before
+    // (030 after 02421 would otherwise read 03021).
     std::string_view area = call.areaCode.view();
-    out = PutField(out, kAreaCodePlace, 20, [&](char* at) { return std::copy(area.begin(), area.end(), at); });
+    out = PutField(out, kAreaCodePlace, 20, [&](char* at) {
+      char* end = std::copy(area.begin(), area.end(), at);
+      return std::fill_n(end, call.areaCode.capacity() - area.size(), ' ');
+    });
   }
   if (Changes(kCallSeconds, call.connectSeconds))
     out = PutField(out, kCallSecondsPlace, 20, [&](char* at) { return PutCallSeconds(at, call.connectSeconds); });

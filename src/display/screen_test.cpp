@@ -65,7 +65,7 @@ std::string FullRepaint(const CallTotals& totals, const CallRecord& call, int ki
   at(10, 40), print("%7d", totals.units);
   at(11, 40), print("%7.2f%3s", static_cast<double>(totals.units) * price, currency);
   at(8, 60), print("%19s", call.nodeName.str().substr(0, 19).c_str());
-  at(9, 61), print("%s", call.areaCode.c_str());
+  at(9, 61), print("%-14s", call.areaCode.c_str());
   at(10, 61), print("%5d sek.", call.connectSeconds);
   at(11, 61), print("%s", call.failed ? "FAILED" : "OK    ");
   at(12, 60), print("%5.2f %s = %3d Einh.", static_cast<double>(call.units) * price, currency, call.units);
@@ -146,7 +146,7 @@ TEST_F(ScreenTest, ShowCallStatusFillsEveryLiveField) {
   EXPECT_EQ(screen.text[9].substr(27, 22), " Einheiten :     40   ");
   EXPECT_EQ(screen.text[10].substr(27, 22), "    Kosten :   4.80 DM");
   EXPECT_EQ(screen.text[7].substr(50, 29), "    Adr.:             2:24/5 ");
-  EXPECT_EQ(screen.text[8].substr(50, 29), " Vorwahl: 0301               ");  // "%s" leaves the 1 of 0241
+  EXPECT_EQ(screen.text[8].substr(50, 29), " Vorwahl: 030                ");  // no digit of 0241 left
   EXPECT_EQ(screen.text[9].substr(50, 29), " Co.Zeit:    45 sek.         ");
   EXPECT_EQ(screen.text[10].substr(50, 29), "  Status: OK                 ");
   EXPECT_EQ(screen.text[11].substr(50, 30), "  Kosten: 3.96 DM =  33 Einh.\xB3");
