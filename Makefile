@@ -50,6 +50,7 @@ demo: deps build
 # next to `wc -l` on the same files. The data (about 0.9 GB) stays in build/bench-data for reuse.
 bench: build
 	build/bench/zal_bench build/zalvaris build/bench-data
+	build/bench/zal_screen_bench > /dev/null
 
 # The libFuzzer targets (tests/fuzz) are built with clang in a build directory of their own.
 FUZZ_TARGETS := timefile_line config command_line squish msg_files
