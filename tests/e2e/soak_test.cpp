@@ -188,6 +188,8 @@ TEST(Soak, DamagedLinesChangeNothingButThemselves) {
   ASSERT_EQ(std::fclose(cleanFile), 0);
   ASSERT_EQ(std::fclose(damagedFile), 0);
   ASSERT_GT(damagedLines, 0);
+  std::printf("soak: %ld lines, %ld of them damaged; %lld calls of %lld seconds counted\n", lines, damagedLines,
+              static_cast<long long>(record.calls), static_cast<long long>(record.seconds));
 
   for (const ScratchDir* dir : {&clean, &damaged}) {
     RunResult run = dir->Run({"MONATSREPORT", "03", "96"});
