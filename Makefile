@@ -22,8 +22,10 @@ deps:
 	@# The screen tests run in a UTF-8 locale.
 	@locale -a 2>/dev/null | grep -qi '^C.utf-\?8$$' || { echo "no C.UTF-8 locale" >&2; exit 1; }
 
+# The program is built with link-time optimisation: the per-line path crosses several folders
+# (reader, costing, screen), and inlining across them is worth about a tenth of a year report.
 build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build build -j $(JOBS)
 
 build-asan:
