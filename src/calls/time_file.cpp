@@ -58,12 +58,13 @@ void CountAndShow(ReadingRun& run, const CallRecord& call) {
 }
 
 void HandleLine(ReadingRun& run, std::string_view line) {
-  if (StatusOfLine(line) == None) return;
+  CallStatus status = StatusOfLine(line);
+  if (status == None) return;
   // Costing changes nothing but the call itself, so a call that its date already rules out is
   // neither parsed further nor costed.
   CallDate date = CallDateOfLine(line);
   if (!MayBeCounted(date, run.request)) return;
-  CallRecord call = ParseTimeFileLine(line);
+  CallRecord call = ParseCallLine(line, status, date);
   if (call.status == None) return;
   CostCall(call);
 

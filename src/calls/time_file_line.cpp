@@ -158,8 +158,9 @@ CallDate CallDateOfLine(std::string_view line) {
   return {TwoColumnNumber(line, 0), MonthOfLine(line), TwoColumnNumber(line, 9)};
 }
 
-DateAndFlag CallDateFlag(std::string_view dateColumns) {
-  CallDate numbers = CallDateOfLine(dateColumns);
+DateAndFlag CallDateFlag(std::string_view dateColumns) { return DateAndFlagOf(CallDateOfLine(dateColumns)); }
+
+DateAndFlag DateAndFlagOf(const CallDate& numbers) {
   DateAndFlag result;
   result.date = ThreeNumbers(numbers.day, numbers.month, numbers.year, '.').view();
   result.weekendOrHoliday = IsWeekend(numbers) || IsFeiertag(result.date.view()) ? 1 : 0;
@@ -180,14 +181,17 @@ Field<9> StartTimeOf(std::string_view endTime, int32_t connectSeconds) {
 }
 
 CallRecord ParseTimeFileLine(std::string_view line) {
+  return ParseCallLine(line, StatusOfLine(line), CallDateOfLine(line));
+}
+
+CallRecord ParseCallLine(std::string_view line, CallStatus status, const CallDate& dateNumbers) {
   CallRecord call;
-  CallStatus status = StatusOfLine(line);
   if (status == None) return call;
   DurationPlace duration = DurationPlaceOf(line, status);
   if (duration.start == std::string_view::npos) return call;
 
   call.status = status;
-  DateAndFlag date = CallDateFlag(SubString(line, 0, 11));
+  DateAndFlag date = DateAndFlagOf(dateNumbers);
   call.date = date.date;
   call.weekendOrHoliday = date.weekendOrHoliday;
   call.countryCode = CountryCodeOf(line);

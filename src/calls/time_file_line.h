@@ -40,6 +40,8 @@ struct DateAndFlag {
 };
 // Columns 0 to 10 of a line ("08 Jan 1996") as the call's date text and weekend-or-holiday flag.
 DateAndFlag CallDateFlag(std::string_view dateColumns);
+// The same for date numbers already read from a line.
+DateAndFlag DateAndFlagOf(const CallDate& numbers);
 
 // The hh:mm:ss at which a call of connectSeconds began when it ended at endTime (hh:mm:ss):
 // 10 seconds earlier still, folded into the day when it falls before midnight.
@@ -49,3 +51,6 @@ int SecondOfDay(std::string_view time);
 
 // The CallRecord of one line (without its line end). Lines that are no calls get status None.
 CallRecord ParseTimeFileLine(std::string_view line);
+// The same for a line whose status and date numbers the caller has already read from it, so the
+// time-file loop reads them once.
+CallRecord ParseCallLine(std::string_view line, CallStatus status, const CallDate& dateNumbers);
