@@ -13,7 +13,17 @@ namespace {
 
 class CallCostTest : public ::testing::Test {
  protected:
-  void SetUp() override { UseTestTariff(); }
+  // Indexes the configuration again after a test changed it.
+  void Reindex() { tables = PrepareCosting(*config); }
+  int32_t Units(int zone, int start, int32_t seconds, int weekend) const {
+    return CountUnits(tables, zone, start, seconds, weekend).units;
+  }
+  int Zone(std::string_view countryCode, std::string_view areaCode) const {
+    return FindZone(tables, countryCode, areaCode);
+  }
+
+  std::unique_ptr<Config> config = TestTariff();
+  CostTables tables = PrepareCosting(*config);
 };
 
 int Second(int h, int m, int s) { return h * 3600 + m * 60 + s; }
@@ -39,7 +49,7 @@ TEST_F(CallCostTest, UnitsFollowTheBandInForceAtEachUnit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "zone " << c.zone << " start " << c.start << " seconds " << c.seconds);
-    EXPECT_EQ(CountUnits(c.zone, c.start, c.seconds, c.weekend), c.units);
+    EXPECT_EQ(Units(c.zone, c.start, c.seconds, c.weekend), c.units);
   }
 }
 
@@ -58,18 +68,18 @@ TEST_F(CallCostTest, ZoneFromCountryOrAreaCode) {
       {"99-", "0241", 4},   // no zone lists it: the highest foreign zone
   };
   for (const Case& c : cases)
-    EXPECT_EQ(FindZone(c.countryCode, c.areaCode), c.zone) << c.countryCode << " " << c.areaCode;
+    EXPECT_EQ(Zone(c.countryCode, c.areaCode), c.zone) << c.countryCode << " " << c.areaCode;
 }
 
 TEST_F(CallCostTest, WithoutForeignZonesForeignCallsGoToTheHighestDomesticZone) {
-  gConfig.zones[3].ausland = 0;
-  gConfig.zones[4].ausland = 0;
-  FinishTariffTables(gConfig);
-  PrepareCosting();
-  EXPECT_EQ(gConfig.highestForeignZone, 0);
-  EXPECT_EQ(FindZone("43-", "0241"), 4);
-  EXPECT_EQ(FindZone("99-", "0241"), 4);
-  EXPECT_EQ(FindZone("49-", "0241"), 0);
+  config->zones[3].ausland = 0;
+  config->zones[4].ausland = 0;
+  FinishTariffTables(*config);
+  Reindex();
+  EXPECT_EQ(config->highestForeignZone, 0);
+  EXPECT_EQ(Zone("43-", "0241"), 4);
+  EXPECT_EQ(Zone("99-", "0241"), 4);
+  EXPECT_EQ(Zone("49-", "0241"), 0);
 }
 
 TEST_F(CallCostTest, CostCallOnHolidaysAndAcrossMidnight) {
@@ -84,35 +94,40 @@ TEST_F(CallCostTest, CostCallOnHolidaysAndAcrossMidnight) {
       {"08 Jan 1996 10:10:10  Mailed +1-212-555 (1:2/3) FAIL 0:50 min.", 4, 9},
   };
   for (const Case& c : cases) {
-    CallRecord call = ParseTimeFileLine(c.line);
-    CostCall(call);
+    CallRecord call = ParseTimeFileLine(*config, c.line);
+    ASSERT_TRUE(CostCall(tables, call).ok());
     EXPECT_EQ(call.zone, c.zone) << c.line;
     EXPECT_EQ(call.units, c.units) << c.line;
   }
 }
 
 TEST_F(CallCostTest, AUnitTooShortToCountEndsTheLoop) {
-  gConfig.zones[0].tarifDauer[0] = 0.5f;
-  PrepareCosting();
+  config->zones[0].tarifDauer[0] = 0.5f;
+  Reindex();
   // 0.5 s no longer lowers 2^25 s in single precision: the rest is charged in one step.
-  EXPECT_EQ(CountUnits(0, Second(10, 0, 0), 1 << 25, 0), 1 << 26);
+  EXPECT_EQ(Units(0, Second(10, 0, 0), 1 << 25, 0), 1 << 26);
 }
 
 TEST_F(CallCostTest, ABandWithoutUnitLengthIsFatalErrorThree) {
-  gConfig.zones[0].tarifDauer[0] = 0.0f;
-  PrepareCosting();
-  EXPECT_EXIT(CountUnits(0, Second(10, 0, 0), 60, 0), ::testing::ExitedWithCode(3), "");
+  config->zones[0].tarifDauer[0] = 0.0f;
+  Reindex();
+  CallRecord call = ParseTimeFileLine(*config, "08 Jan 1996 10:01:11  Mailed +49-241-1 (1:2/3) OK 1:01 min.");
+  Status costed = CostCall(tables, call);
+  ASSERT_FALSE(costed.ok());
+  EXPECT_EQ(costed.fatal().code, 3);
+  EXPECT_EQ(costed.fatal().zone, 0);
+  EXPECT_EQ(costed.fatal().detail, "TB_0_TARIFDAUER_1");
 }
 
 // The unit loop as the tariff defines it, one unit at a time.
-int UnitByUnit(int zone, int startSecond, int32_t connectSeconds, int weekendOrHoliday) {
+int UnitByUnit(const TariffZone& zone, int startSecond, int32_t connectSeconds, int weekendOrHoliday) {
   float position = static_cast<float>(startSecond);
   float remaining = static_cast<float>(connectSeconds);
   int units = 0;
   do {
     ++units;
-    int band = BandOf(zone, static_cast<int>(position) / 3600, weekendOrHoliday);
-    float length = gConfig.zones[zone].tarifDauer[band - 1];
+    int band = BandOf(zone, static_cast<int>(position) / 3600, weekendOrHoliday != 0);
+    float length = zone.tarifDauer[band - 1];
     position += length;
     remaining -= length;
     if (position > 86399.0) position -= 86400.0;
@@ -124,16 +139,16 @@ TEST_F(CallCostTest, UnitsAsCountedOneByOne) {
   std::mt19937 random(1703);
   const char* plans[] = {"445553333111222222333444", "123451234512345123451234", kWeekdayPlan};
   for (int round = 0; round < 200; ++round) {
-    TariffZone& zone = gConfig.zones[1];
+    TariffZone& zone = config->zones[1];
     for (float& length : zone.tarifDauer) length = static_cast<float>(1 + random() % 4000) / 16.0f;
     zone.wochenStruct = plans[random() % 3];
     zone.wochenendStruct = plans[random() % 3];
-    PrepareCosting();
+    Reindex();
     for (int call = 0; call < 200; ++call) {
       int start = static_cast<int>(random() % 86400);
       int seconds = static_cast<int>(random() % (call % 10 == 0 ? 200000 : 3000));
       int weekend = static_cast<int>(random() % 2);
-      ASSERT_EQ(CountUnits(1, start, seconds, weekend), UnitByUnit(1, start, seconds, weekend))
+      ASSERT_EQ(Units(1, start, seconds, weekend), UnitByUnit(zone, start, seconds, weekend))
           << "start " << start << " seconds " << seconds << " weekend " << weekend;
     }
   }
@@ -162,22 +177,21 @@ TEST(ZoneIndexTest, GivesTheZoneOfTheOrderedSearch) {
     return foreign ? text + "-" : text;
   };
   for (int round = 0; round < 40; ++round) {
-    static const Config kEmpty;
-    gConfig = kEmpty;
-    gConfig.landesCode = "49-";
+    auto config = std::make_unique<Config>();
+    config->landesCode = "49-";
     for (int z = 0; z < kZoneCount; ++z) {
-      TariffZone& zone = gConfig.zones[z];
+      TariffZone& zone = config->zones[z];
       zone.ausland = random() % 3 == 0;
       zone.vorwahlCount = static_cast<int32_t>(random() % 60);
       for (int i = 0; i < zone.vorwahlCount; ++i) zone.vorwahl[i] = code(zone.ausland);
     }
-    gConfig.highestDomesticZone = static_cast<uint8_t>(random() % kZoneCount);
-    gConfig.highestForeignZone = static_cast<uint8_t>(random() % kZoneCount);
-    PrepareCosting();
+    config->highestDomesticZone = static_cast<uint8_t>(random() % kZoneCount);
+    config->highestForeignZone = static_cast<uint8_t>(random() % kZoneCount);
+    CostTables tables = PrepareCosting(*config);
     for (int query = 0; query < 2000; ++query) {
       std::string country = random() % 2 ? "49-" : code(true);
       std::string area = code(false);
-      ASSERT_EQ(FindZone(country, area), OrderedSearch(gConfig, country, area))
+      ASSERT_EQ(FindZone(tables, country, area), OrderedSearch(*config, country, area))
           << "round " << round << ": " << country << " " << area;
     }
   }

@@ -6,7 +6,7 @@
 
 #include "calls/call_record.h"
 #include "calls/time_file_line.h"
-#include "run/report_request.h"
+#include "vocabulary/report_request.h"
 #include "util/field.h"
 
 // The request as numbers, worked out once per run.
@@ -22,9 +22,6 @@ struct SelectionValues {
 };
 
 SelectionValues SelectionValuesOf(const ReportRequest& request);
-
-inline bool IsWeekKind(int kind) { return kind >= Woche && kind <= WocheTMJ; }
-inline bool IsSingleConnectionKind(int kind) { return kind >= Einzel && kind <= EinzelMJ; }
 
 // The date numbers of a call's dd.mm.yy text.
 CallDate CallDateOf(const CallRecord& call);

@@ -1,4 +1,4 @@
-// A small tariff for the tests of the call-log processing, filled straight into gConfig:
+// A small tariff for the tests of the call-log processing:
 //   zone 0 "Ortszone"  (local, prefix 0241)      60 s 08:00-17:59, 120 s otherwise and weekends
 //   zone 1 "Regional"  (030 and 089)             30 s / 60 s
 //   zone 2 "Fernzone"  (089 again, 0228)         22.5 s / 45 s   highest domestic zone
@@ -8,6 +8,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string_view>
 
 #include "calls/call_cost.h"
@@ -31,18 +32,17 @@ inline void SetTestZone(Config& config, int z, std::string_view name, float band
   if (z > config.highestTariffLineZone) config.highestTariffLineZone = static_cast<uint8_t>(z);
 }
 
-// Fills gConfig with the tariff above and indexes its prefixes.
-inline void UseTestTariff() {
-  static const Config kEmpty;
-  gConfig = kEmpty;
-  gConfig.landesCode = "49-";
-  SetTestZone(gConfig, 0, "Ortszone", 60.0f, 120.0f, {"0241"});
-  SetTestZone(gConfig, 1, "Regional", 30.0f, 60.0f, {"030", "089"});
-  SetTestZone(gConfig, 2, "Fernzone", 22.5f, 45.0f, {"089", "0228"});
-  SetTestZone(gConfig, 3, "Europa", 12.0f, 12.0f, {"43-", "41-"}, true);
-  SetTestZone(gConfig, 4, "Welt", 6.0f, 6.0f, {"1-"}, true);
-  gConfig.feiertage[1] = "24.12";
-  gConfig.feiertagCount = 1;
-  FinishTariffTables(gConfig);
-  PrepareCosting();
+// A configuration with the tariff above, its tables finished (on the heap: it is large).
+inline std::unique_ptr<Config> TestTariff() {
+  auto config = std::make_unique<Config>();
+  config->landesCode = "49-";
+  SetTestZone(*config, 0, "Ortszone", 60.0f, 120.0f, {"0241"});
+  SetTestZone(*config, 1, "Regional", 30.0f, 60.0f, {"030", "089"});
+  SetTestZone(*config, 2, "Fernzone", 22.5f, 45.0f, {"089", "0228"});
+  SetTestZone(*config, 3, "Europa", 12.0f, 12.0f, {"43-", "41-"}, true);
+  SetTestZone(*config, 4, "Welt", 6.0f, 6.0f, {"1-"}, true);
+  config->feiertage[1] = "24.12";
+  config->feiertagCount = 1;
+  FinishTariffTables(*config);
+  return config;
 }

@@ -4,133 +4,110 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "calls/call_cost.h"
 #include "calls/call_selection.h"
 #include "calls/line_reader.h"
 #include "calls/time_file_line.h"
-#include "calls/totals.h"
-#include "config/config.h"
-#include "display/console.h"
-#include "display/screen.h"
-#include "reports/reports.h"
-#include "run/fatal_error.h"
-#include "run/trace.h"
 
 namespace {
 
-// The dot row of the all-nodes report: dots grow from column 79 leftwards to column 49, are then
-// wiped from the right the same way, and so on, one step per call.
-struct ProgressBar {
-  int countdown = 0;
-  int phase = 1;
-};
-
-void AdvanceProgressBar(ProgressBar& bar) {
-  if (bar.countdown == 0) {
-    bar.countdown = 31;
-    CursorTo(19, 49);
-    bar.phase = 1 - bar.phase;
-    return;
-  }
-  CursorTo(19, bar.countdown + 48);
-  ConsoleWrite(bar.phase == 0 ? "." : " ");
-  ConsoleFlush();
-  --bar.countdown;
-}
-
-struct ReadingRun {
+// What one reading needs at hand for every line.
+struct Reading {
+  const Config& config;
   SelectionValues request;
-  CallTotals totals;
-  ProgressBar progress;
-  std::string_view path;  // the time file being read
+  CostTables costing;
+  CallSink& sink;
+  ReadingResult& result;
 };
 
-[[noreturn]] void TimeFileFailure(std::string_view path, std::string_view reason) {
-  CursorTo(20, 0);
-  ConsoleWrite(TimeFileFailureText(path, reason));
-  AlarmTone();
-  EndProcess(255);
+Status CountAndHandOn(Reading& reading, const CallRecord& call) {
+  CountCall(reading.result.totals, call);
+  return reading.sink.CallCounted(call, reading.result.totals);
 }
 
-void CountAndShow(ReadingRun& run, const CallRecord& call) {
-  CountCall(run.totals, call);
-  ShowCallStatus(run.totals, call, run.request.kind);
-}
-
-void HandleLine(ReadingRun& run, std::string_view line) {
+Status HandleLine(Reading& reading, std::string_view line) {
   CallStatus status = StatusOfLine(line);
-  if (status == None) return;
+  if (status == None) return {};
   // Costing changes nothing but the call itself, so a call that its date already rules out is
   // neither parsed further nor costed.
   CallDate date = CallDateOfLine(line);
-  if (!MayBeCounted(date, run.request)) return;
-  CallRecord call = ParseCallLine(line, status, date);
-  if (call.status == None) return;
-  CostCall(call);
+  if (!MayBeCounted(date, reading.request)) return {};
+  CallRecord call = ParseCallLine(reading.config, line, status, date);
+  if (call.status == None) return {};
+  if (Status costed = CostCall(reading.costing, call); !costed.ok()) return costed;
 
-  const int kind = run.request.kind;
+  const int kind = reading.request.kind;
   if (kind == NodeAlle) {
-    AddToNodeList(gNodeList, run.totals, call);
-    AdvanceProgressBar(run.progress);
-    ShowCallStatus(run.totals, call, kind);
-  } else if (IsWeekKind(kind)) {
-    for (int matches = WeekEntriesMatching(date, run.request); matches > 0; --matches)
-      CountAndShow(run, call);
-  } else if (IsCallSelected(call, run.request)) {
-    CountAndShow(run, call);
-    if (IsSingleConnectionKind(kind)) Einzelbericht(run.path, call);
+    AddToNodeList(reading.result.nodes, reading.result.totals, call);
+    return reading.sink.CallCounted(call, reading.result.totals);
   }
+  if (IsWeekKind(kind)) {
+    for (int matches = WeekEntriesMatching(date, reading.request); matches > 0; --matches)
+      if (Status handed = CountAndHandOn(reading, call); !handed.ok()) return handed;
+    return {};
+  }
+  if (IsCallSelected(call, reading.request)) return CountAndHandOn(reading, call);
+  return {};
 }
 
-int OpenTimeFile(const Field<99>& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) TimeFileFailure(path.view(), kCannotOpen);
-  struct stat status;
-  if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) TimeFileFailure(path.view(), kCannotRead);
-  return fd;
-}
+// Closes the time file however its reading ends.
+class OpenTimeFile {
+ public:
+  explicit OpenTimeFile(const char* path) : fd_(open(path, O_RDONLY | O_CLOEXEC)) {}
+  ~OpenTimeFile() {
+    if (fd_ >= 0) close(fd_);
+  }
+  OpenTimeFile(const OpenTimeFile&) = delete;
+  OpenTimeFile& operator=(const OpenTimeFile&) = delete;
 
-void ReadTimeFile(ReadingRun& run, const Field<99>& path, bool debug) {
-  if (debug) TraceLog("  TimeFile: Bearbeite File -> " + path.str());
-  int fd = OpenTimeFile(path);
-  ShowTimeFilePath(path.view());
-  run.path = path.view();
+  bool opened() const { return fd_ >= 0; }
+  // A directory opens, but cannot be read as a file.
+  bool readable() const {
+    struct stat status;
+    return fstat(fd_, &status) == 0 && !S_ISDIR(status.st_mode);
+  }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+Status ReadLines(Reading& reading, const Field<99>& path, int fd) {
   LineReader reader(fd);
   std::string_view line;
   for (;;) {
     LineReader::Result result = reader.Next(line);
-    if (result == LineReader::Result::End) break;
-    if (result == LineReader::Result::Error) TimeFileFailure(path.view(), kCannotRead);
-    HandleLine(run, line);
+    if (result == LineReader::Result::End) return {};
+    if (result == LineReader::Result::Error) return TimeFileFatal(FatalCause::TimeFileRead, path.view());
+    if (Status handled = HandleLine(reading, line); !handled.ok()) return handled;
   }
-  close(fd);
-  if (gConfig.zwischenBericht != 0 && run.request.kind != NodeAlle) {
-    Zwischenbericht(path.view(), run.totals.fileCalls, run.totals.fileUnits, run.totals.fileSeconds);
-    ResetFileTotals(run.totals);
+}
+
+Status ReadTimeFile(Reading& reading, const Field<99>& path, const Trace& trace) {
+  if (Status traced = trace.Log("  TimeFile: Bearbeite File -> " + path.str()); !traced.ok()) return traced;
+  Status read;
+  {
+    OpenTimeFile file(path.c_str());
+    if (!file.opened()) return TimeFileFatal(FatalCause::TimeFileOpen, path.view());
+    if (!file.readable()) return TimeFileFatal(FatalCause::TimeFileRead, path.view());
+    if (Status started = reading.sink.TimeFileStarted(path.view()); !started.ok()) return started;
+    read = ReadLines(reading, path, file.fd());
   }
+  if (!read.ok()) return read;
+  Status finished = reading.sink.TimeFileFinished(path.view(), reading.result.totals);
+  ResetFileTotals(reading.result.totals);
+  return finished;
 }
 
 }  // namespace
 
-std::string TimeFileFailureText(std::string_view path, std::string_view reason) {
-  return " \xFE Fataler Fehler : Kann " + std::string(path) + " \n                     " +
-         std::string(reason) + "\n                    Programm wird abgebrochen\n";
-}
-
-void TimeFile_Lesen(const ReportRequest& request) {
-  ReadingRun run;
-  run.request = SelectionValuesOf(request);
-  gNodeList = NodeList{};
-  PrepareCosting();
-
-  for (int i = 0; i < gConfig.timeFileCount && i < kMaxTimeFiles; ++i)
-    ReadTimeFile(run, gConfig.timeFiles[i], request.debug);
-
-  if (run.request.kind == NodeAlle) {
-    Nodebericht(gNodeList);
-  } else if (!IsSingleConnectionKind(run.request.kind)) {
-    Hauptbericht(run.totals);
-    if (request.mail) Mailgen(run.totals);
-  }
-  if (request.debug) TraceLog("  Timefile: R\x81" "cksprung wird vorbereitet");
+Status TimeFile_Lesen(const Config& config, const ReportRequest& request, const Trace& trace, CallSink& sink,
+                      ReadingResult& result) {
+  result = ReadingResult{};
+  Reading reading{config, SelectionValuesOf(request), PrepareCosting(config), sink, result};
+  for (int i = 0; i < config.timeFileCount && i < kMaxTimeFiles; ++i)
+    if (Status read = ReadTimeFile(reading, config.timeFiles[i], trace); !read.ok()) return read;
+  return {};
 }

@@ -1,16 +1,40 @@
-// The time-file reader: reads every configured time file, costs, selects and counts the calls,
-// and hands the totals to the report writers.
+// The time-file reader: reads every configured time file line by line, costs each call, selects
+// the calls of the requested report and counts them, and hands every counted call, and the start
+// and end of every file, to a CallSink. What becomes of them (the screen, the progress bar, the
+// single-connection and interim reports) is the sink's business, not the reader's.
 #pragma once
 
-#include <string>
 #include <string_view>
 
-#include "run/report_request.h"
+#include "calls/call_record.h"
+#include "calls/totals.h"
+#include "config/config.h"
+#include "vocabulary/fatal.h"
+#include "vocabulary/report_request.h"
+#include "vocabulary/trace.h"
 
-void TimeFile_Lesen(const ReportRequest& request);
+class CallSink {
+ public:
+  virtual ~CallSink() = default;
+  // The time file at path is open; its lines come next.
+  virtual Status TimeFileStarted(std::string_view path) = 0;
+  // A call was counted; totals already hold it (for the all-nodes report: the run's units,
+  // seconds and calls, the node's entry is in the node list). A week report hands a call once
+  // for each day of the week list that it matches.
+  virtual Status CallCounted(const CallRecord& call, const CallTotals& totals) = 0;
+  // The time file at path was read to its end; the file totals of totals are its own. They are
+  // set back to 0 afterwards.
+  virtual Status TimeFileFinished(std::string_view path, const CallTotals& totals) = 0;
+};
 
-// Why a time file could not be read; the words of the message's second line.
-inline constexpr std::string_view kCannotOpen = "nicht \x94" "ffnen";
-inline constexpr std::string_view kCannotRead = "nicht zum \x94" "ffnen bewegen";
-// The message printed at row 20 when a time file cannot be opened or read.
-std::string TimeFileFailureText(std::string_view path, std::string_view reason);
+// What the reader counted: the totals and, for the all-nodes report, the node list.
+struct ReadingResult {
+  CallTotals totals;
+  NodeList nodes;
+};
+
+// Reads the time files of config for the request. A time file that cannot be opened or read, a
+// call that needs a unit length the tariff lacks, and a fatal condition of the sink end the
+// reading at once.
+Status TimeFile_Lesen(const Config& config, const ReportRequest& request, const Trace& trace, CallSink& sink,
+                      ReadingResult& result);

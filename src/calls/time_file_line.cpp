@@ -96,17 +96,17 @@ Field<29> NodeNameOf(std::string_view line) {
   return Field<29>(TokenAfter(line, open + 1, ')'));
 }
 
-Field<14> LocalAreaCode() { return Field<14>(gConfig.zones[0].vorwahl[0].view()); }
+Field<14> LocalAreaCode(const Config& config) { return Field<14>(config.zones[0].vorwahl[0].view()); }
 
 // "0" and the text between the first and the second run of dashes; a number without an area code
 // (one run of dashes or none) is a call in the local area, zone 0's first prefix.
-Field<14> AreaCodeOf(std::string_view line) {
+Field<14> AreaCodeOf(const Config& config, std::string_view line) {
   size_t firstRun = line.find('-');
-  if (firstRun == std::string_view::npos) return LocalAreaCode();
+  if (firstRun == std::string_view::npos) return LocalAreaCode(config);
   size_t areaStart = line.find_first_not_of('-', firstRun);
-  if (areaStart == std::string_view::npos) return LocalAreaCode();
+  if (areaStart == std::string_view::npos) return LocalAreaCode(config);
   size_t secondRun = line.find('-', areaStart);
-  if (secondRun == std::string_view::npos) return LocalAreaCode();
+  if (secondRun == std::string_view::npos) return LocalAreaCode(config);
   Field<14> code("0");
   code.append(line.substr(areaStart, secondRun - areaStart));
   return code;
@@ -158,12 +158,14 @@ CallDate CallDateOfLine(std::string_view line) {
   return {TwoColumnNumber(line, 0), MonthOfLine(line), TwoColumnNumber(line, 9)};
 }
 
-DateAndFlag CallDateFlag(std::string_view dateColumns) { return DateAndFlagOf(CallDateOfLine(dateColumns)); }
+DateAndFlag CallDateFlag(const Config& config, std::string_view dateColumns) {
+  return DateAndFlagOf(config, CallDateOfLine(dateColumns));
+}
 
-DateAndFlag DateAndFlagOf(const CallDate& numbers) {
+DateAndFlag DateAndFlagOf(const Config& config, const CallDate& numbers) {
   DateAndFlag result;
   result.date = ThreeNumbers(numbers.day, numbers.month, numbers.year, '.').view();
-  result.weekendOrHoliday = IsWeekend(numbers) || IsFeiertag(result.date.view()) ? 1 : 0;
+  result.weekendOrHoliday = IsWeekend(numbers) || IsFeiertag(config, result.date.view()) ? 1 : 0;
   return result;
 }
 
@@ -180,23 +182,23 @@ Field<9> StartTimeOf(std::string_view endTime, int32_t connectSeconds) {
   return Field<9>(ThreeNumbers(second / 3600, second / 60 % 60, second % 60, ':').view());
 }
 
-CallRecord ParseTimeFileLine(std::string_view line) {
-  return ParseCallLine(line, StatusOfLine(line), CallDateOfLine(line));
+CallRecord ParseTimeFileLine(const Config& config, std::string_view line) {
+  return ParseCallLine(config, line, StatusOfLine(line), CallDateOfLine(line));
 }
 
-CallRecord ParseCallLine(std::string_view line, CallStatus status, const CallDate& dateNumbers) {
+CallRecord ParseCallLine(const Config& config, std::string_view line, CallStatus status, const CallDate& dateNumbers) {
   CallRecord call;
   if (status == None) return call;
   DurationPlace duration = DurationPlaceOf(line, status);
   if (duration.start == std::string_view::npos) return call;
 
   call.status = status;
-  DateAndFlag date = DateAndFlagOf(dateNumbers);
+  DateAndFlag date = DateAndFlagOf(config, dateNumbers);
   call.date = date.date;
   call.weekendOrHoliday = date.weekendOrHoliday;
   call.countryCode = CountryCodeOf(line);
   call.nodeName = NodeNameOf(line);
-  call.areaCode = AreaCodeOf(line);
+  call.areaCode = AreaCodeOf(config, line);
   call.connectSeconds = DurationAt(line, duration.start);
   call.failed = duration.failed;
   call.startTime = StartTimeOf(SubString(line, 12, 8), call.connectSeconds);

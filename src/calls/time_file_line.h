@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calls/call_record.h"
+#include "config/config.h"
 
 // The longest line the reader hands over; longer lines arrive in pieces of this size.
 inline constexpr size_t kMaxLineLength = 199;
@@ -39,9 +40,9 @@ struct DateAndFlag {
   int weekendOrHoliday = 0;
 };
 // Columns 0 to 10 of a line ("08 Jan 1996") as the call's date text and weekend-or-holiday flag.
-DateAndFlag CallDateFlag(std::string_view dateColumns);
+DateAndFlag CallDateFlag(const Config& config, std::string_view dateColumns);
 // The same for date numbers already read from a line.
-DateAndFlag DateAndFlagOf(const CallDate& numbers);
+DateAndFlag DateAndFlagOf(const Config& config, const CallDate& numbers);
 
 // The hh:mm:ss at which a call of connectSeconds began when it ended at endTime (hh:mm:ss):
 // 10 seconds earlier still, folded into the day when it falls before midnight.
@@ -50,7 +51,8 @@ Field<9> StartTimeOf(std::string_view endTime, int32_t connectSeconds);
 int SecondOfDay(std::string_view time);
 
 // The CallRecord of one line (without its line end). Lines that are no calls get status None.
-CallRecord ParseTimeFileLine(std::string_view line);
+// The holidays and zone 0's first prefix (the area code of a local number) come from config.
+CallRecord ParseTimeFileLine(const Config& config, std::string_view line);
 // The same for a line whose status and date numbers the caller has already read from it, so the
 // time-file loop reads them once.
-CallRecord ParseCallLine(std::string_view line, CallStatus status, const CallDate& dateNumbers);
+CallRecord ParseCallLine(const Config& config, std::string_view line, CallStatus status, const CallDate& dateNumbers);

@@ -23,7 +23,7 @@ struct LineCase {
 
 class TimeFileLineTest : public ::testing::Test {
  protected:
-  void SetUp() override { UseTestTariff(); }
+  std::unique_ptr<Config> config = TestTariff();
 };
 
 TEST_F(TimeFileLineTest, CallLinesBecomeCallRecords) {
@@ -68,7 +68,7 @@ TEST_F(TimeFileLineTest, CallLinesBecomeCallRecords) {
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.line);
-    CallRecord call = ParseTimeFileLine(c.line);
+    CallRecord call = ParseTimeFileLine(*config, c.line);
     EXPECT_EQ(call.status, c.status);
     EXPECT_EQ(call.date.view(), c.date);
     EXPECT_EQ(call.weekendOrHoliday, c.weekendOrHoliday);
@@ -93,7 +93,7 @@ TEST_F(TimeFileLineTest, LinesThatAreNoCalls) {
       "08 Jan 1996 10:10:10  Mailed +49-30-1234567 (2:2410/35) 1:00 min.",
       "08 Jan 1996 23:02:11  Connected to +49-241-12345 (dialback)",
   };
-  for (const std::string& line : lines) EXPECT_EQ(ParseTimeFileLine(line).status, None) << line;
+  for (const std::string& line : lines) EXPECT_EQ(ParseTimeFileLine(*config, line).status, None) << line;
 }
 
 TEST_F(TimeFileLineTest, DateColumnsAreReadAsDecimalPrefixes) {
@@ -104,7 +104,7 @@ TEST_F(TimeFileLineTest, DateColumnsAreReadAsDecimalPrefixes) {
       {"08 Jan 1996", "08.01.96"}, {" 8 Feb 1996", "08.02.96"}, {"-5 Dec 2001", "-5.12.01"},
       {"xx Jan 1996", "00.01.96"}, {"08 jan 1996", "08.13.96"}, {"08 Jan 19", "08.01.00"},
   };
-  for (const auto& c : cases) EXPECT_EQ(CallDateFlag(c.columns).date.view(), c.date) << c.columns;
+  for (const auto& c : cases) EXPECT_EQ(CallDateFlag(*config, c.columns).date.view(), c.date) << c.columns;
 }
 
 TEST_F(TimeFileLineTest, StartTimeStaysWithinTheDay) {
@@ -117,7 +117,7 @@ TEST_F(TimeFileLineTest, StartTimeStaysWithinTheDay) {
 
 TEST_F(TimeFileLineTest, HugeDurationsAreKeptWithinRange) {
   std::string line = "08 Jan 1996 10:10:10  Mailed +49-30-1 (1:2/3) OK 99999999:00 min.";
-  CallRecord call = ParseTimeFileLine(line);
+  CallRecord call = ParseTimeFileLine(*config, line);
   EXPECT_EQ(call.status, Mailed);
   EXPECT_EQ(call.connectSeconds, 2147483647);
 }

@@ -1,9 +1,5 @@
 #include "calls/totals.h"
 
-#include "config/config.h"
-
-NodeList gNodeList;
-
 namespace {
 
 // The totals are plain 32-bit counters; a sum past their range wraps around instead of being
@@ -25,7 +21,7 @@ void CountCall(CallTotals& totals, const CallRecord& call) {
   Add(totals.fileUnits, call.units);
   Add(totals.fileSeconds, call.connectSeconds);
   Add(totals.fileCalls, 1);
-  Add(gConfig.zones[call.zone].calls, 1);
+  Add(totals.zoneCalls[call.zone], 1);
   if (call.failed == 1) Add(totals.failedMailSessions, 1);
   if (call.status == Connected) Add(totals.terminalSessions, 1);
 }

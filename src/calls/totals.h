@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calls/call_record.h"
+#include "config/config.h"
 #include "util/field.h"
 
 struct CallTotals {
@@ -21,6 +22,7 @@ struct CallTotals {
   int32_t fileCalls = 0;
   int32_t fileUnits = 0;
   int32_t fileSeconds = 0;
+  int32_t zoneCalls[kZoneCount] = {};  // the counted calls of each tariff zone
 };
 
 struct NodeEntry {
@@ -45,10 +47,7 @@ struct NodeList {
   int32_t nodeCount() const { return static_cast<int32_t>(nodes.size()); }
 };
 
-// The node list of the all-nodes report; emptied by TimeFile_Lesen before the first file.
-extern NodeList gNodeList;
-
-// Adds a selected call to the totals, the current file's totals and its zone's call counter.
+// Adds a selected call to the totals, the current file's totals and its zone's call count.
 void CountCall(CallTotals& totals, const CallRecord& call);
 // Adds a call of the all-nodes report to its node's entry (a new entry for a node not met before)
 // and to the run's units, seconds and calls.

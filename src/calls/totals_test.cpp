@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "calls/tariff_fixture.h"
-
 namespace {
 
 CallRecord Call(const char* node, CallStatus status, int zone, int units, int seconds, int failed = 0) {
@@ -18,7 +16,6 @@ CallRecord Call(const char* node, CallStatus status, int zone, int units, int se
 }
 
 TEST(TotalsTest, CountCallAddsToRunFileAndZone) {
-  UseTestTariff();
   CallTotals totals;
   CountCall(totals, Call("2:2410/35", Mailed, 1, 3, 100, 1));
   CountCall(totals, Call("nicht belegt", Connected, 2, 2, 50));
@@ -30,15 +27,14 @@ TEST(TotalsTest, CountCallAddsToRunFileAndZone) {
   EXPECT_EQ(totals.fileCalls, 2);
   EXPECT_EQ(totals.fileUnits, 5);
   EXPECT_EQ(totals.fileSeconds, 150);
-  EXPECT_EQ(gConfig.zones[1].calls, 1);
-  EXPECT_EQ(gConfig.zones[2].calls, 1);
+  EXPECT_EQ(totals.zoneCalls[1], 1);
+  EXPECT_EQ(totals.zoneCalls[2], 1);
   ResetFileTotals(totals);
   EXPECT_EQ(totals.fileCalls + totals.fileUnits + totals.fileSeconds, 0);
   EXPECT_EQ(totals.calls, 2);
 }
 
 TEST(TotalsTest, TotalsWrapAroundInsteadOfOverflowing) {
-  UseTestTariff();
   CallTotals totals;
   totals.seconds = 2147483647;
   CountCall(totals, Call("1:1/1", Mailed, 0, 1, 1));
@@ -46,7 +42,6 @@ TEST(TotalsTest, TotalsWrapAroundInsteadOfOverflowing) {
 }
 
 TEST(TotalsTest, NodeListKeepsFirstAppearanceAndCase) {
-  UseTestTariff();
   NodeList nodes;
   CallTotals totals;
   AddToNodeList(nodes, totals, Call("2:2410/35", Mailed, 0, 2, 60));
@@ -73,7 +68,7 @@ TEST(TotalsTest, NodeListKeepsFirstAppearanceAndCase) {
   EXPECT_EQ(totals.fileCalls, 0);
   EXPECT_EQ(totals.failedMailSessions, 0);
   EXPECT_EQ(totals.terminalSessions, 0);
-  EXPECT_EQ(gConfig.zones[0].calls, 0);
+  EXPECT_EQ(totals.zoneCalls[0], 0);
 }
 
 TEST(TotalsTest, NodeListHasNoLimit) {

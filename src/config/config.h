@@ -1,4 +1,5 @@
-// Everything read from Zalvaris.cfg: the one Config record of the run, with its tariff zones.
+// Everything read from Zalvaris.cfg: the one Config record of the run, with its tariff zones. The
+// run fills it once (the command line may override a few message settings) and then only reads it.
 #pragma once
 
 #include <bitset>
@@ -19,7 +20,7 @@ inline constexpr int kMaxPrefixesPerZone = 2500;
 inline constexpr int kMaxTimeFiles = 50;
 inline constexpr int kHolidaySlots = 50;  // entries 1 to 49 hold holidays; entry 0 stays empty
 
-// One tariff zone: unit lengths per band, band plans, prefixes and the run's call counter.
+// One tariff zone: unit lengths per band, band plans and prefixes.
 struct TariffZone {
   Field<35> name;
   float tarifDauer[5] = {};  // seconds per unit in bands 1 to 5
@@ -28,7 +29,6 @@ struct TariffZone {
   Field<6> vorwahl[kMaxPrefixesPerZone];
   int32_t vorwahlCount = 0;
   uint8_t ausland = 0;
-  int32_t calls = 0;
 };
 
 struct Config {
@@ -66,6 +66,3 @@ struct Config {
   uint8_t msgExitLevel = 250;
   int32_t msgAttrib = 0;
 };
-
-// The run's configuration; filled once by Config_Lesen.
-extern Config gConfig;

@@ -6,13 +6,7 @@
 
 #include "config/fido_address.h"
 #include "config/tariff_tables.h"
-#include "display/console.h"
-#include "run/fatal_error.h"
-#include "run/report_request.h"
-#include "run/trace.h"
 #include "util/text.h"
-
-Config gConfig;
 
 namespace {
 
@@ -142,14 +136,11 @@ void ReadConfigText(Config& config, std::string_view text, const std::function<v
   }
 }
 
-void Config_Lesen() {
+Status Config_Lesen(Config& config, ConfigReadProgress& progress, const Trace& trace) {
   std::optional<std::string> text = ReadWholeFile(kConfigFile);
-  if (!text) FatalError(1);
-  ConsoleWrite("Lese Configfile");
-  ReadConfigText(gConfig, *text, [] {
-    ConsoleWrite(".");
-    ConsoleFlush();
-  });
-  FinishTariffTables(gConfig);
-  if (gRequest.debug) TraceLog("  Config: Bereite R\x81" "cksprung vor");
+  if (!text) return NumberedFatal(1);
+  progress.ReadingStarted();
+  ReadConfigText(config, *text, [&progress] { progress.Dot(); });
+  FinishTariffTables(config);
+  return trace.Log("  Config: Bereite R\x81" "cksprung vor");
 }

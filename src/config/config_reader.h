@@ -1,4 +1,4 @@
-// Reads Zalvaris.cfg into gConfig, and the line rules the reader and the tariff tables share.
+// Reads Zalvaris.cfg into a Config, and the line rules the reader and the tariff tables share.
 #pragma once
 
 #include <functional>
@@ -7,10 +7,22 @@
 
 #include "config/config.h"
 #include "util/field.h"
+#include "vocabulary/fatal.h"
+#include "vocabulary/trace.h"
 
-// Reads Zalvaris.cfg from the current directory into gConfig (fatal error 1 when it cannot be
-// opened), printing "Lese Configfile" and the progress dots, and finishes the tariff tables.
-void Config_Lesen();
+// What the reader reports while it reads; the run shows it on the console.
+class ConfigReadProgress {
+ public:
+  virtual ~ConfigReadProgress() = default;
+  // The file is open and its lines are about to be read.
+  virtual void ReadingStarted() = 0;
+  // One progress dot.
+  virtual void Dot() = 0;
+};
+
+// Reads Zalvaris.cfg from the current directory into config (fatal error 1 when it cannot be
+// opened), reporting its progress, and finishes the tariff tables.
+Status Config_Lesen(Config& config, ConfigReadProgress& progress, const Trace& trace);
 
 // The value of keyword (upper case) on line, or nothing when the line does not match: the line's
 // first characters, upper-cased, are the keyword; the value follows after any blanks and ends

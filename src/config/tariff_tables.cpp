@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "config/config_reader.h"
-#include "run/fatal_error.h"
 #include "util/text.h"
 
 namespace {
@@ -139,8 +138,4 @@ std::optional<IncompleteZone> FirstIncompleteZone(const Config& config) {
     if (auto problem = ZoneProblem(config.zones[z], z)) return problem;
   }
   return std::nullopt;
-}
-
-void ValidateTariffZones() {
-  if (auto problem = FirstIncompleteZone(gConfig)) FatalIncompleteZone(problem->zone, problem->key);
 }

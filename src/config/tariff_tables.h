@@ -17,7 +17,6 @@ void FinishTariffTables(Config& config);
 
 // True when the first five characters of date (dd.mm.yy) equal one of the holidays.
 bool IsFeiertag(const Config& config, std::string_view date);
-inline bool IsFeiertag(std::string_view date) { return IsFeiertag(gConfig, date); }
 
 // The band 1 to 5 for the hour (0 to 23): the digit of the weekend plan when weekendOrHoliday is
 // set, else of the weekday plan. A plan that passed FirstIncompleteZone has a digit "1" to "5" at
@@ -26,9 +25,6 @@ inline int BandOf(const TariffZone& zone, int hour, bool weekendOrHoliday) {
   const auto& plan = weekendOrHoliday ? zone.wochenendStruct : zone.wochenStruct;
   char digit = (hour >= 0 && hour < 24) ? plan.text[hour] : '\0';
   return (digit >= '1' && digit <= '5') ? digit - '0' : 1;
-}
-inline int BandOf(int zone, int hour, int weekendOrHoliday) {
-  return BandOf(gConfig.zones[zone], hour, weekendOrHoliday != 0);
 }
 
 // A zone the costing can choose and the key that is missing or wrong for it.
@@ -43,7 +39,3 @@ struct IncompleteZone {
 // length. Plans are checked before lengths, the weekday plan before the weekend plan. A
 // configuration without any tariff line is not checked.
 std::optional<IncompleteZone> FirstIncompleteZone(const Config& config);
-
-// Ends the run with fatal error 3 when gConfig has an incomplete zone. The run sequence calls it
-// right after the version check, so a wrong version is reported first.
-void ValidateTariffZones();

@@ -17,34 +17,7 @@ const char* const kUtf8OfHighByte[128] = {
 };
 constexpr char kArrowDown[] = "\xe2\x86\x93";   // 0x19
 constexpr char kArrowRight[] = "\xe2\x86\x92";  // 0x1A
-
-bool g_utf8 = false;
-int g_row = 0;
-std::string* g_sink = nullptr;
-
-// Our own buffer in front of file descriptor 1: the live fields are repainted after every
-// counted call, and a large buffer keeps that to a few system calls per second.
-char g_buffer[1 << 16];
-size_t g_used = 0;
-
-void WriteAll(const char* data, size_t size) {
-  if (g_sink != nullptr) return static_cast<void>(g_sink->append(data, size));
-  while (size > 0) {
-    ssize_t n = ::write(1, data, size);
-    if (n <= 0) return;  // Console output is not checked: a closed terminal must not end a run.
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-}
-
-void Emit(const char* data, size_t size) {
-  if (g_used + size > sizeof g_buffer) {
-    ConsoleFlush();
-    if (size > sizeof g_buffer) return WriteAll(data, size);
-  }
-  std::memcpy(g_buffer + g_used, data, size);
-  g_used += size;
-}
+constexpr size_t kBufferSize = 1 << 16;
 
 // The UTF-8 form of a byte that the conversion replaces, or nullptr when it passes unchanged.
 const char* GlyphOf(unsigned char b, bool cell) {
@@ -75,18 +48,53 @@ bool HasHighBytes(std::string_view text) {
   return (any & 0x8080808080808080ull) != 0;
 }
 
-void CountLineBreaks(std::string_view text) {
+int CountLineBreaks(std::string_view text) {
+  int count = 0;
   const char* p = text.data();
   const char* end = p + text.size();
   while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr) {
-    ++g_row;
+    ++count;
     ++p;
+  }
+  return count;
+}
+
+}  // namespace
+
+bool LocaleIsUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
+}
+
+Console::Console(int fd, bool utf8) : fd_(fd), utf8_(utf8), buffer_(new char[kBufferSize]) {}
+
+Console::Console(std::string* capture, bool utf8) : capture_(capture), utf8_(utf8), buffer_(new char[kBufferSize]) {}
+
+Console::~Console() { Flush(); }
+
+void Console::HandOn(const char* data, size_t size) {
+  if (capture_ != nullptr) return static_cast<void>(capture_->append(data, size));
+  while (size > 0) {
+    ssize_t n = ::write(fd_, data, size);
+    if (n <= 0) return;  // Console output is not checked: a closed terminal must not end a run.
+    data += n;
+    size -= static_cast<size_t>(n);
   }
 }
 
-void EmitText(std::string_view text, bool cell) {
-  if (!cell) CountLineBreaks(text);
-  if (!g_utf8 || (!cell && !HasHighBytes(text))) return Emit(text.data(), text.size());
+void Console::Emit(const char* data, size_t size) {
+  if (used_ + size > kBufferSize) {
+    Flush();
+    if (size > kBufferSize) return HandOn(data, size);
+  }
+  std::memcpy(buffer_.get() + used_, data, size);
+  used_ += size;
+}
+
+void Console::EmitText(std::string_view text, bool cell) {
+  if (!cell) row_ += CountLineBreaks(text);
+  if (!utf8_ || (!cell && !HasHighBytes(text))) return Emit(text.data(), text.size());
   size_t done = 0;
   for (size_t i = NextToConvert(text, 0, cell); i < text.size(); i = NextToConvert(text, done, cell)) {
     Emit(text.data() + done, i - done);
@@ -97,51 +105,36 @@ void EmitText(std::string_view text, bool cell) {
   Emit(text.data() + done, text.size() - done);
 }
 
-}  // namespace
+void Console::Write(std::string_view text) { EmitText(text, false); }
 
-void ConsoleInit() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  g_utf8 = codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
-}
-
-void ConsoleSetUtf8(bool utf8) { g_utf8 = utf8; }
-
-void ConsoleCaptureTo(std::string* sink) {
-  ConsoleFlush();
-  g_sink = sink;
-}
-
-void ConsoleWrite(std::string_view text) { EmitText(text, false); }
-
-void ConsolePrintf(const char* format, ...) {
+void Console::Printf(const char* format, ...) {
   char text[1024];
   va_list args;
   va_start(args, format);
   int n = std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   if (n < 0) return;
-  ConsoleWrite(std::string_view(text, static_cast<size_t>(n) < sizeof text ? n : sizeof text - 1));
+  Write(std::string_view(text, static_cast<size_t>(n) < sizeof text ? n : sizeof text - 1));
 }
 
-void ConsoleFlush() {
-  WriteAll(g_buffer, g_used);
-  g_used = 0;
+void Console::Flush() {
+  HandOn(buffer_.get(), used_);
+  used_ = 0;
 }
 
-void ClearScreen() {
+void Console::ClearScreen() {
   Emit("\x1b[2J\x1b[H", 7);
-  g_row = 0;
+  row_ = 0;
 }
 
-void CursorTo(int row, int column) { MoveCursor(MoveTo(row, column)); }
+void Console::CursorTo(int row, int column) { MoveCursor(MoveTo(row, column)); }
 
-void MoveCursor(const CursorMove& move) {
+void Console::MoveCursor(const CursorMove& move) {
   Emit(move.bytes, move.size);
-  g_row = move.row > 0 ? move.row - 1 : 0;
+  row_ = move.row > 0 ? move.row - 1 : 0;
 }
 
-void WriteCells(std::string_view text, int row, int column, unsigned char attribute) {
+void Console::WriteCells(std::string_view text, int row, int column, unsigned char attribute) {
   std::string head = "\x1b" "7";
   head += MoveTo(row + 1, column + 1).view();
   head += "\x1b[" + SgrForAttribute(attribute) + "m";
@@ -149,8 +142,6 @@ void WriteCells(std::string_view text, int row, int column, unsigned char attrib
   EmitText(text, true);
   Emit("\x1b[0m\x1b" "8", 6);
 }
-
-int ConsoleImpliedRow() { return g_row; }
 
 std::string Cp437ToUtf8(std::string_view text, bool glyphs_for_controls) {
   std::string out;

@@ -1,38 +1,21 @@
-// The console: one buffered standard output for every text of the program, the escape sequences
-// that place the cursor, the cell writer that draws the status screen's frame in colour, and the
-// code page 437 to UTF-8 conversion on the way to a UTF-8 terminal.
+// The console: one buffered output for every text of the program, the escape sequences that place
+// the cursor, the cell writer that draws the status screen's frame in colour, and the code page 437
+// to UTF-8 conversion on the way to a UTF-8 terminal.
 //
 // Every text handed in here is code page 437 bytes; widths and positions are counted in those
-// bytes. The conversion is the very last step, when the locale's character set is UTF-8;
-// otherwise the bytes go out unchanged.
+// bytes. The conversion is the very last step, when the console was made for UTF-8; otherwise the
+// bytes go out unchanged. The run owns the one console of the program; tests make their own that
+// collects its bytes.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
-// Decides once, from the locale, whether console text is converted to UTF-8.
-void ConsoleInit();
-// Forces the conversion on or off (tests).
-void ConsoleSetUtf8(bool utf8);
-// Sends what the console hands on into *sink instead of standard output; nullptr restores
-// standard output (tests).
-void ConsoleCaptureTo(std::string* sink);
-
-// Writes text (code page 437) to standard output through the console's buffer.
-void ConsoleWrite(std::string_view text);
-// printf-style text into the console; the result is code page 437 like every other text.
-void ConsolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Hands everything buffered to standard output.
-void ConsoleFlush();
-
-// ESC [ 2 J followed by ESC [ H: clear, then put the cursor in the top left corner.
-void ClearScreen();
-// ESC [ row ; column H, rows and columns counted from 1 (column 0 acts as 1).
-void CursorTo(int row, int column);
-
 // The bytes of ESC [ row ; column H. Built at compile time for the fixed places of the screen, so
 // that texts can carry their own cursor moves (the implied row does not follow those) or be
-// handed to MoveCursor.
+// handed to Console::MoveCursor.
 struct CursorMove {
   char bytes[32] = {};
   size_t size = 0;
@@ -61,18 +44,58 @@ constexpr CursorMove MoveTo(int row, int column) {
   move.bytes[move.size++] = 'H';
   return move;
 }
-// CursorTo with a move built beforehand.
-void MoveCursor(const CursorMove& move);
 
-// Stands in for the video service's cell writes: writes text into the screen cells from (row,
-// column), both counted from 0, all in one colour attribute (PC palette: low nibble foreground,
-// high nibble background), and leaves the cursor where it was. Bytes show as their code page 437
-// glyphs; of the control range the screen uses the arrows 0x19 and 0x1A, shown as arrows too.
-void WriteCells(std::string_view text, int row, int column, unsigned char attribute);
+// True when the locale of the environment (LC_CTYPE) has the character set UTF-8.
+bool LocaleIsUtf8();
 
-// The cursor row, counted from 0, that the program's own output implies (after the last CursorTo
-// or ClearScreen and the line breaks written since).
-int ConsoleImpliedRow();
+class Console {
+ public:
+  // A console on file descriptor fd.
+  Console(int fd, bool utf8);
+  // A console that collects what it hands on in *capture (tests).
+  Console(std::string* capture, bool utf8);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Writes text (code page 437) through the buffer.
+  void Write(std::string_view text);
+  // printf-style text; the result is code page 437 like every other text.
+  void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Hands everything buffered on.
+  void Flush();
+
+  // ESC [ 2 J followed by ESC [ H: clear, then put the cursor in the top left corner.
+  void ClearScreen();
+  // ESC [ row ; column H, rows and columns counted from 1 (column 0 acts as 1).
+  void CursorTo(int row, int column);
+  // CursorTo with a move built beforehand.
+  void MoveCursor(const CursorMove& move);
+
+  // Stands in for the video service's cell writes: writes text into the screen cells from (row,
+  // column), both counted from 0, all in one colour attribute (PC palette: low nibble foreground,
+  // high nibble background), and leaves the cursor where it was. Bytes show as their code page
+  // 437 glyphs; of the control range the screen uses the arrows 0x19 and 0x1A, shown as arrows too.
+  void WriteCells(std::string_view text, int row, int column, unsigned char attribute);
+
+  // The cursor row, counted from 0, that the program's own output implies (after the last
+  // CursorTo or ClearScreen and the line breaks written since).
+  int ImpliedRow() const { return row_; }
+
+ private:
+  void Emit(const char* data, size_t size);
+  void EmitText(std::string_view text, bool cell);
+  void HandOn(const char* data, size_t size);
+
+  int fd_ = -1;
+  std::string* capture_ = nullptr;
+  bool utf8_ = false;
+  int row_ = 0;
+  // The live fields are repainted after every counted call: a large buffer keeps that to a few
+  // system calls per second.
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
+};
 
 // Pure conversions, exposed for tests.
 // UTF-8 for code page 437 text; glyphs_for_controls turns the arrows 0x19 and 0x1A into their

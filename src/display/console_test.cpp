@@ -6,24 +6,16 @@
 
 namespace {
 
-// Captures what the console hands on, with the UTF-8 conversion on or off.
-class ConsoleOutput {
- public:
-  explicit ConsoleOutput(bool utf8) {
-    ConsoleSetUtf8(utf8);
-    ConsoleCaptureTo(&bytes_);
-  }
-  ~ConsoleOutput() {
-    ConsoleCaptureTo(nullptr);
-    ConsoleSetUtf8(false);
-  }
+// A console that collects what it hands on, with the UTF-8 conversion on or off.
+struct ConsoleOutput {
+  explicit ConsoleOutput(bool utf8) : console(&collected, utf8) {}
   const std::string& bytes() {
-    ConsoleFlush();
-    return bytes_;
+    console.Flush();
+    return collected;
   }
 
- private:
-  std::string bytes_;
+  std::string collected;
+  Console console;
 };
 
 TEST(SgrForAttribute, MapsEveryScreenColourFromThePcPalette) {
@@ -75,34 +67,35 @@ TEST(Cp437ToUtf8, ConvertsEveryGlyphOfTheScreen) {
 
 TEST(Console, WritesCp437BytesUnchangedWithoutUtf8) {
   ConsoleOutput out(false);
-  ConsoleWrite("f\x81r \xCD\n");
-  WriteCells("\x19\xB3", 0, 0, 0x03);
+  out.console.Write("f\x81r \xCD\n");
+  out.console.WriteCells("\x19\xB3", 0, 0, 0x03);
   EXPECT_EQ(out.bytes(), "f\x81r \xCD\n\x1b" "7\x1b[1;1H\x1b[0;36;40m\x19\xB3\x1b[0m\x1b" "8");
 }
 
 TEST(Console, ConvertsToUtf8OnAUtf8Terminal) {
   ConsoleOutput out(true);
-  ConsoleWrite("Danke f\x81r die Benutzung, a long plain ASCII run \xCD!");
+  out.console.Write("Danke f\x81r die Benutzung, a long plain ASCII run \xCD!");
   EXPECT_EQ(out.bytes(), "Danke f\xc3\xbcr die Benutzung, a long plain ASCII run \xe2\x95\x90!");
 }
 
 TEST(Console, CellWriteSavesMovesColoursWritesResetsAndRestores) {
   ConsoleOutput out(true);
-  WriteCells("\xB3\x1A x", 12, 26, 0x0C);
+  out.console.WriteCells("\xB3\x1A x", 12, 26, 0x0C);
   EXPECT_EQ(out.bytes(), "\x1b" "7\x1b[13;27H\x1b[0;91;40m\xe2\x94\x82\xe2\x86\x92 x\x1b[0m\x1b" "8");
 }
 
 TEST(Console, CursorSequencesAndTheImpliedRow) {
   ConsoleOutput out(false);
-  ClearScreen();
-  EXPECT_EQ(ConsoleImpliedRow(), 0);
-  ConsoleWrite("\n\n");
-  EXPECT_EQ(ConsoleImpliedRow(), 2);
-  CursorTo(19, 18);
-  EXPECT_EQ(ConsoleImpliedRow(), 18);
-  WriteCells("x", 3, 0, 0x07);  // cell writes leave the cursor where it was
-  EXPECT_EQ(ConsoleImpliedRow(), 18);
-  CursorTo(21, 0);
+  Console& console = out.console;
+  console.ClearScreen();
+  EXPECT_EQ(console.ImpliedRow(), 0);
+  console.Write("\n\n");
+  EXPECT_EQ(console.ImpliedRow(), 2);
+  console.CursorTo(19, 18);
+  EXPECT_EQ(console.ImpliedRow(), 18);
+  console.WriteCells("x", 3, 0, 0x07);  // cell writes leave the cursor where it was
+  EXPECT_EQ(console.ImpliedRow(), 18);
+  console.CursorTo(21, 0);
   EXPECT_EQ(out.bytes().substr(0, 17), "\x1b[2J\x1b[H\n\n\x1b[19;18H");
   EXPECT_EQ(out.bytes().substr(out.bytes().size() - 7), "\x1b[21;0H");
 }

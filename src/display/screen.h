@@ -1,10 +1,14 @@
 // The full-screen status display: the frame drawn once per run, and the fields written into it.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "calls/call_record.h"
 #include "calls/totals.h"
+#include "config/config.h"
+#include "display/console.h"
+#include "util/field.h"
 
 // Fixed places of the status screen, as CursorTo takes them (row and column from 1).
 struct ScreenPosition {
@@ -17,12 +21,56 @@ inline constexpr ScreenPosition kLogFileLine1{14, 30};  // the time file being r
 inline constexpr ScreenPosition kLogFileLine2{15, 30};  // the report file being written
 inline constexpr ScreenPosition kClosingLine{21, 0};    // the run's closing line below the frame
 
-// Draws the frame, labels and status label for the report kind (and the figure for kind 20).
-void DrawScreen(int kind);
-// Repaints the live fields after a counted call: totals, zone counts, the call itself. The unit
-// price, the currency and the zone names come from gConfig.
-void ShowCallStatus(const CallTotals& totals, const CallRecord& call, int kind);
-// LogFileLine1: the time file being read (blanked first, long paths shown by their tail).
-void ShowTimeFilePath(std::string_view path);
-// LogFileLine2: the report file being written (not blanked first).
-void ShowReportPath(std::string_view path);
+// The status screen of one run, drawn on a console. It remembers what its live fields show, so
+// that a repaint writes only the fields whose text changes: the screen ends up exactly as if every
+// field were written again, with a fraction of the output (ten million calls would otherwise send
+// gigabytes to the terminal). The unit price, the currency and the zone names come from config.
+class StatusScreen {
+ public:
+  StatusScreen(Console& console, const Config& config);
+
+  // Draws the frame, labels and status label for the report kind (and the figure for kind 20).
+  void Draw(int kind);
+  // Repaints the live fields after a counted call: totals, zone counts, the call itself.
+  void ShowCallStatus(const CallTotals& totals, const CallRecord& call, int kind);
+  // One step of the dot row of the all-nodes report: dots grow from column 79 leftwards to column
+  // 49, are then wiped from the right the same way, and so on, one step per call.
+  void AdvanceProgressBar();
+  // LogFileLine1: the time file being read (blanked first, long paths shown by their tail).
+  void ShowTimeFilePath(std::string_view path);
+  // LogFileLine2: the report file being written (not blanked first).
+  void ShowReportPath(std::string_view path);
+  // A message behind "Statusmeldung: ".
+  void ShowStatus(std::string_view text);
+
+ private:
+  enum NumberSlot { kZone0, kCalls = kZone0 + kZoneCount, kSeconds, kUnits, kCost, kCallSeconds, kStatus, kSlotCount };
+
+  // What the live fields show.
+  struct ShownFields {
+    int64_t number[kSlotCount];
+    bool nodeNameKnown;
+    bool areaCodeKnown;
+    Field<29> nodeName;
+    Field<14> areaCode;
+    bool pricingKnown;  // false until the first repaint after the screen was drawn
+    float unitPrice;
+    Field<3> currency;
+  };
+
+  void ForgetShownFields();
+  void ForgetIfPricingChanged();
+  bool Changes(NumberSlot slot, int64_t value);
+  template <typename Writer>
+  char* PutField(char* out, const CursorMove& place, size_t room, Writer write);
+  char* PutZoneCounts(char* out, const CallTotals& totals);
+  char* PutTotals(char* out, const CallTotals& totals);
+  char* PutCall(char* out, const CallRecord& call);
+  void WritePathTail(std::string_view path);
+
+  Console& console_;
+  const Config& config_;
+  ShownFields shown_;
+  int progressCountdown_ = 0;
+  int progressPhase_ = 1;
+};

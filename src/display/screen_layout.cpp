@@ -1,6 +1,6 @@
 #include "display/screen_layout.h"
 
-#include "run/report_request.h"
+#include "vocabulary/report_request.h"
 #include "util/version.h"
 
 namespace {

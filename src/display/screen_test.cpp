@@ -1,6 +1,7 @@
 #include "display/screen.h"
 
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -12,36 +13,28 @@
 
 namespace {
 
-// Captures the console in code page 437 bytes while a test runs.
+// A status screen on a console that collects code page 437 bytes.
 class ScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = new Config(gConfig);
-    ConsoleSetUtf8(false);
-    ConsoleCaptureTo(&bytes_);
-  }
-  void TearDown() override {
-    ConsoleCaptureTo(nullptr);
-    gConfig = *saved_;
-    delete saved_;
-  }
   std::string Flushed() {
-    ConsoleFlush();
+    console.Flush();
     return bytes_;
   }
   void SetZoneNames(std::initializer_list<const char*> names) {
     int i = 0;
-    for (TariffZone& zone : gConfig.zones) zone = TariffZone();
-    for (const char* name : names) gConfig.zones[i++].name = name;
+    for (TariffZone& zone : config->zones) zone = TariffZone();
+    for (const char* name : names) config->zones[i++].name = name;
   }
 
   std::string bytes_;
-  Config* saved_ = nullptr;
+  std::unique_ptr<Config> config = std::make_unique<Config>();
+  Console console{&bytes_, false};
+  StatusScreen status{console, *config};
 };
 
 // The repaint written out field by field as the screen's description gives it, every field
 // every time: what ShowCallStatus must leave on the screen.
-std::string FullRepaint(const CallTotals& totals, const CallRecord& call, int kind) {
+std::string FullRepaint(const Config& config, const CallTotals& totals, const CallRecord& call, int kind) {
   std::string out;
   char text[512];
   auto at = [&](int row, int column) {
@@ -52,12 +45,12 @@ std::string FullRepaint(const CallTotals& totals, const CallRecord& call, int ki
     std::snprintf(text, sizeof text, format, values...);
     out += text;
   };
-  double price = gConfig.einheitenPreis;
-  const char* currency = gConfig.landesWaehrung.c_str();
+  double price = config.einheitenPreis;
+  const char* currency = config.landesWaehrung.c_str();
   if (kind != 20) {
     for (int i = 0; i < kZoneCount; ++i) {
       at(8 + i, 20);
-      if (gConfig.zones[i].name.size() > 1) print("%5d", gConfig.zones[i].calls);
+      if (config.zones[i].name.size() > 1) print("%5d", totals.zoneCalls[i]);
     }
   }
   at(8, 40), print("%7d", totals.calls);
@@ -85,7 +78,7 @@ CallRecord Call(const char* node, const char* area, int seconds, int failed, int
 
 TEST_F(ScreenTest, DrawScreenFlushesBehindTheStatusLabelThenDrawsTheBottomLine) {
   SetZoneNames({"City", "Regional"});
-  DrawScreen(8);
+  status.Draw(8);
   std::string flushed = bytes_;
   ASSERT_EQ(flushed.substr(0, 2), "\n\n");
   EXPECT_EQ(flushed.substr(flushed.size() - 29), "\x1b[19;18HErstelle Monatsreport");
@@ -106,7 +99,7 @@ TEST_F(ScreenTest, DrawScreenFlushesBehindTheStatusLabelThenDrawsTheBottomLine) 
 
 TEST_F(ScreenTest, NodeReportShowsTheFigureInTheEmptyZonePanel) {
   SetZoneNames({"City", "Regional"});
-  DrawScreen(20);
+  status.Draw(20);
   TestTerminal screen;
   screen.Feed(Flushed());
   const char* const kFigure[8] = {
@@ -126,14 +119,14 @@ TEST_F(ScreenTest, NodeReportShowsTheFigureInTheEmptyZonePanel) {
 
 TEST_F(ScreenTest, ShowCallStatusFillsEveryLiveField) {
   SetZoneNames({"City", "R", "", "Fernzone 2 Ausl"});
-  gConfig.einheitenPreis = 0.12f;
-  gConfig.zones[0].calls = 3;
-  gConfig.zones[3].calls = 1;
-  DrawScreen(8);
+  config->einheitenPreis = 0.12f;
   CallTotals totals;
+  totals.zoneCalls[0] = 3;
+  totals.zoneCalls[3] = 1;
+  status.Draw(8);
   totals.calls = 4, totals.seconds = 754, totals.units = 40;
-  ShowCallStatus(totals, Call("2:2410/35.7@fidonet.org", "0241", 45, 1, 33), 8);
-  ShowCallStatus(totals, Call("2:24/5", "030", 45, 0, 33), 8);
+  status.ShowCallStatus(totals, Call("2:2410/35.7@fidonet.org", "0241", 45, 1, 33), 8);
+  status.ShowCallStatus(totals, Call("2:24/5", "030", 45, 0, 33), 8);
   TestTerminal screen;
   screen.Feed(Flushed());
   EXPECT_EQ(screen.text[7].substr(0, 26), "\xB3  City           :    3  ");
@@ -154,11 +147,11 @@ TEST_F(ScreenTest, ShowCallStatusFillsEveryLiveField) {
 
 TEST_F(ScreenTest, NodeReportRepaintLeavesTheFigureAlone) {
   SetZoneNames({"City", "Regional"});
-  gConfig.zones[0].calls = 7;
-  DrawScreen(20);
   CallTotals totals;
+  totals.zoneCalls[0] = 7;
+  status.Draw(20);
   totals.calls = 7;
-  ShowCallStatus(totals, Call("2:24/5", "030", 45, 0, 3), 20);
+  status.ShowCallStatus(totals, Call("2:24/5", "030", 45, 0, 3), 20);
   TestTerminal screen;
   screen.Feed(Flushed());
   EXPECT_EQ(screen.text[7].substr(1, 25), "          /   \\          ");
@@ -167,14 +160,14 @@ TEST_F(ScreenTest, NodeReportRepaintLeavesTheFigureAlone) {
 
 TEST_F(ScreenTest, ARepaintWritesOnlyWhatChanges) {
   SetZoneNames({"City"});
-  gConfig.einheitenPreis = 0.12f;
-  DrawScreen(8);
+  config->einheitenPreis = 0.12f;
+  status.Draw(8);
   CallTotals totals;
   totals.calls = 1;
   CallRecord call = Call("2:24/5", "030", 45, 0, 33);
-  ShowCallStatus(totals, call, 8);
+  status.ShowCallStatus(totals, call, 8);
   std::string before = Flushed();
-  ShowCallStatus(totals, call, 8);
+  status.ShowCallStatus(totals, call, 8);
   // The cost of the call is always written last, so the cursor ends where it always does.
   EXPECT_EQ(Flushed().substr(before.size()), "\x1b[12;60H 3.96 DM =  33 Einh.");
 }
@@ -190,12 +183,12 @@ TEST_F(ScreenTest, RepaintsLeaveTheScreenOfFullRepaints) {
   const float kPrices[] = {0.0f, 0.12f, 0.115f, 23.5f, 1e9f, 1e30f};
   const char* const kCurrencies[] = {"DM", "EUR", "", "X"};
   for (int run = 0; run < 60; ++run) {
-    for (TariffZone& zone : gConfig.zones) zone.name = kNames[pick(5)], zone.calls = 0;
-    gConfig.einheitenPreis = kPrices[pick(6)];
-    gConfig.landesWaehrung = kCurrencies[pick(4)];
+    for (TariffZone& zone : config->zones) zone.name = kNames[pick(5)];
+    config->einheitenPreis = kPrices[pick(6)];
+    config->landesWaehrung = kCurrencies[pick(4)];
     int kind = run % 7 == 0 ? 20 : 8;
     bytes_.clear();
-    DrawScreen(kind);
+    status.Draw(kind);
     std::string drawn = Flushed();
     TestTerminal fast, full;
     fast.Feed(drawn);
@@ -203,12 +196,12 @@ TEST_F(ScreenTest, RepaintsLeaveTheScreenOfFullRepaints) {
     CallTotals totals;
     for (int i = 0; i < 40; ++i) {
       CallRecord call = Call(kNodes[pick(5)], kAreas[pick(5)], pick(3) * 60, pick(2), pick(4) * pick(400));
-      gConfig.zones[pick(10)].calls += 1;
+      totals.zoneCalls[pick(10)] += 1;
       totals.calls += pick(2), totals.units += call.units, totals.seconds += call.connectSeconds;
       bytes_.clear();
-      ShowCallStatus(totals, call, kind);
+      status.ShowCallStatus(totals, call, kind);
       fast.Feed(Flushed());
-      full.Feed(FullRepaint(totals, call, kind));
+      full.Feed(FullRepaint(*config, totals, call, kind));
       ASSERT_EQ(fast.text, full.text) << "run " << run << " call " << i;
       ASSERT_EQ(fast.row, full.row);
       ASSERT_EQ(fast.column, full.column);
@@ -219,8 +212,8 @@ TEST_F(ScreenTest, RepaintsLeaveTheScreenOfFullRepaints) {
 
 TEST_F(ScreenTest, FilePathsShowTheirTailWhenLong) {
   std::string long_path = "/var/spool/xenia/" + std::string(40, 'a') + "/time.dat";
-  ShowTimeFilePath("/var/log/xenia.tim");
-  ShowReportPath(long_path);
+  status.ShowTimeFilePath("/var/log/xenia.tim");
+  status.ShowReportPath(long_path);
   EXPECT_EQ(Flushed(), "\x1b[14;30H" + std::string(50, ' ') + "\x1b[14;30H/var/log/xenia.tim\x1b[15;30H..." +
                            long_path.substr(long_path.size() - 47));
 }

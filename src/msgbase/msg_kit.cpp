@@ -5,8 +5,6 @@
 #include "msgbase/area_formats.h"
 
 namespace {
-uint16_t gDefaultZone = 0;
-
 bool IsSquish(const MsgArea& area) { return (area.type & kAreaTypeSquish) != 0; }
 }  // namespace
 
@@ -19,14 +17,14 @@ MsgMessage::~MsgMessage() {
   if (fd >= 0) close(fd);
 }
 
-void MsgKitStart(const MsgKitStartup& startup) { gDefaultZone = startup.defaultZone; }
+MsgKit MsgKitStart(const MsgKitStartup& startup) { return {startup.defaultZone}; }
 
-std::unique_ptr<MsgArea> MsgOpenArea(std::string_view path, int mode, int type) {
+std::unique_ptr<MsgArea> MsgOpenArea(const MsgKit& kit, std::string_view path, int mode, int type) {
   if (mode != kOpenExistingArea || path.empty()) return nullptr;
   auto area = std::make_unique<MsgArea>();
   area->path = std::string(path);
   area->type = type;
-  area->defaultZone = gDefaultZone;
+  area->defaultZone = kit.defaultZone;
   bool opened = IsSquish(*area) ? SquishOpen(*area) : MsgFilesOpen(*area);
   return opened ? std::move(area) : nullptr;
 }
@@ -68,4 +66,4 @@ bool MsgCloseArea(std::unique_ptr<MsgArea> area) {
   return ok;
 }
 
-void MsgKitStop() { gDefaultZone = 0; }
+void MsgKitStop(MsgKit& kit) { kit = MsgKit{}; }

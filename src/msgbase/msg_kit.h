@@ -22,6 +22,11 @@ struct MsgKitStartup {
   uint16_t reserved2 = 0;
 };
 
+// The started kit: what every area opened through it shares.
+struct MsgKit {
+  uint16_t defaultZone = 0;
+};
+
 // Area types: bit 2 marks Squish, otherwise *.MSG; 128 marks an echo area (1.msg stays free).
 inline constexpr int kAreaTypeMsgFiles = 1;
 inline constexpr int kAreaTypeSquish = 2;
@@ -50,10 +55,10 @@ struct MsgMessage {
   ~MsgMessage();
 };
 
-void MsgKitStart(const MsgKitStartup& startup);
+MsgKit MsgKitStart(const MsgKitStartup& startup);
 // The area at path (Squish: path.sqd and path.sqi), or null when it does not exist, cannot be
 // opened, or (Squish) is inconsistent. Any mode but kOpenExistingArea is refused.
-std::unique_ptr<MsgArea> MsgOpenArea(std::string_view path, int mode, int type);
+std::unique_ptr<MsgArea> MsgOpenArea(const MsgKit& kit, std::string_view path, int mode, int type);
 // A new message (mode kCreateMessage, number 0), or null when none can be created.
 std::unique_ptr<MsgMessage> MsgOpenMessage(MsgArea& area, int mode, uint32_t number);
 uint32_t MsgHighestNumber(const MsgArea& area);
@@ -67,4 +72,4 @@ bool MsgWriteMessage(MsgMessage& message, const MessageHeader& header, std::stri
 // False when the message was never written completely or closing failed.
 bool MsgCloseMessage(std::unique_ptr<MsgMessage> message);
 bool MsgCloseArea(std::unique_ptr<MsgArea> area);
-void MsgKitStop();
+void MsgKitStop(MsgKit& kit);

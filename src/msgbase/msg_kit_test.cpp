@@ -28,10 +28,10 @@ class MsgKitTest : public ::testing::Test {
     char pattern[] = "/tmp/msgkit_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
-    MsgKitStart({0, 2, 0});
+    kit_ = MsgKitStart({0, 2, 0});
   }
   void TearDown() override {
-    MsgKitStop();
+    MsgKitStop(kit_);
     fs::remove_all(dir_);
   }
 
@@ -65,7 +65,7 @@ class MsgKitTest : public ::testing::Test {
 
   // Posts one message the way the EchoMail writer does; false when any step fails.
   bool Post(const std::string& area, int type, const char* to = "All") const {
-    auto handle = MsgOpenArea(Path(area), kOpenExistingArea, type);
+    auto handle = MsgOpenArea(kit_, Path(area), kOpenExistingArea, type);
     if (!handle) return false;
     auto message = MsgOpenMessage(*handle, kCreateMessage, 0);
     if (!message) return false;
@@ -75,6 +75,7 @@ class MsgKitTest : public ::testing::Test {
   }
 
   std::string dir_;
+  MsgKit kit_;
 };
 
 TEST(MsgFileNames, NumbersOfMessageFiles) {
@@ -87,17 +88,17 @@ TEST(MsgFileNames, NumbersOfMessageFiles) {
 }
 
 TEST_F(MsgKitTest, MissingAreasDoNotOpen) {
-  EXPECT_EQ(MsgOpenArea(Path("nowhere"), kOpenExistingArea, kAreaTypeEcho | 1), nullptr);
-  EXPECT_EQ(MsgOpenArea(Path("nowhere"), kOpenExistingArea, kAreaTypeSquish), nullptr);
+  EXPECT_EQ(MsgOpenArea(kit_, Path("nowhere"), kOpenExistingArea, kAreaTypeEcho | 1), nullptr);
+  EXPECT_EQ(MsgOpenArea(kit_, Path("nowhere"), kOpenExistingArea, kAreaTypeSquish), nullptr);
   Put("half.sqd", std::string(256, '\0'));
-  EXPECT_EQ(MsgOpenArea(Path("half"), kOpenExistingArea, kAreaTypeSquish), nullptr);
+  EXPECT_EQ(MsgOpenArea(kit_, Path("half"), kOpenExistingArea, kAreaTypeSquish), nullptr);
   EXPECT_FALSE(fs::exists(Path("half.sqi")));
   EXPECT_FALSE(fs::exists(Path("nowhere")));
 }
 
 TEST_F(MsgKitTest, EmptyEchoAreaStartsAtTwoAndNumbersRise) {
   fs::create_directory(Path("echo"));
-  auto area = MsgOpenArea(Path("echo"), kOpenExistingArea, kAreaTypeEcho | 1);
+  auto area = MsgOpenArea(kit_, Path("echo"), kOpenExistingArea, kAreaTypeEcho | 1);
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(MsgHighestNumber(*area), 0u);
   auto message = MsgOpenMessage(*area, kCreateMessage, 0);
@@ -120,7 +121,7 @@ TEST_F(MsgKitTest, ShortFilesDoNotCountAndTakenNumbersAreSkipped) {
   fs::create_directory(Path("echo"));
   Put("echo/5.msg", std::string(190, 'x'));
   Put("echo/9.msg", std::string(100, 'x'));  // too short to be a message
-  auto area = MsgOpenArea(Path("echo"), kOpenExistingArea, kAreaTypeEcho | 1);
+  auto area = MsgOpenArea(kit_, Path("echo"), kOpenExistingArea, kAreaTypeEcho | 1);
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(MsgHighestNumber(*area), 5u);
   Put("echo/6.msg", "");  // another program reserved 6 meanwhile
@@ -133,7 +134,7 @@ TEST_F(MsgKitTest, ShortFilesDoNotCountAndTakenNumbersAreSkipped) {
 
 TEST_F(MsgKitTest, UnwrittenMessageLeavesNoFile) {
   fs::create_directory(Path("echo"));
-  auto area = MsgOpenArea(Path("echo"), kOpenExistingArea, kAreaTypeEcho | 1);
+  auto area = MsgOpenArea(kit_, Path("echo"), kOpenExistingArea, kAreaTypeEcho | 1);
   ASSERT_NE(area, nullptr);
   auto message = MsgOpenMessage(*area, kCreateMessage, 0);
   ASSERT_NE(message, nullptr);
@@ -143,7 +144,7 @@ TEST_F(MsgKitTest, UnwrittenMessageLeavesNoFile) {
 
 TEST_F(MsgKitTest, SquishAppendsFramesIndexAndCounters) {
   MakeEmptySquish("base");
-  auto area = MsgOpenArea(Path("base"), kOpenExistingArea, kAreaTypeSquish);
+  auto area = MsgOpenArea(kit_, Path("base"), kOpenExistingArea, kAreaTypeSquish);
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(MsgHighestNumber(*area), 0u);
   EXPECT_EQ(MsgNumberToUid(*area, 0), 0u);
@@ -186,7 +187,7 @@ TEST_F(MsgKitTest, SquishAppendsFramesIndexAndCounters) {
   EXPECT_EQ(GetU32(x + 12), second);
   EXPECT_EQ(GetU32(x + 20), RecipientHash("Sysop"));
 
-  area = MsgOpenArea(Path("base"), kOpenExistingArea, kAreaTypeSquish);
+  area = MsgOpenArea(kit_, Path("base"), kOpenExistingArea, kAreaTypeSquish);
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(MsgHighestNumber(*area), 2u);
   EXPECT_EQ(MsgNumberToUid(*area, 2), 2u);
@@ -195,7 +196,7 @@ TEST_F(MsgKitTest, SquishAppendsFramesIndexAndCounters) {
 
 TEST_F(MsgKitTest, SquishReadFlagGoesIntoTheIndexHash) {
   MakeEmptySquish("base");
-  auto area = MsgOpenArea(Path("base"), kOpenExistingArea, kAreaTypeSquish);
+  auto area = MsgOpenArea(kit_, Path("base"), kOpenExistingArea, kAreaTypeSquish);
   ASSERT_NE(area, nullptr);
   auto message = MsgOpenMessage(*area, kCreateMessage, 0);
   ASSERT_NE(message, nullptr);
@@ -238,7 +239,7 @@ TEST_F(MsgKitTest, DamagedSquishBasesAreRefusedAndLeftAlone) {
     c.damage(data, index);
     Put("base.sqd", data);
     Put("base.sqi", index);
-    EXPECT_EQ(MsgOpenArea(Path("base"), kOpenExistingArea, kAreaTypeSquish), nullptr) << c.what;
+    EXPECT_EQ(MsgOpenArea(kit_, Path("base"), kOpenExistingArea, kAreaTypeSquish), nullptr) << c.what;
     EXPECT_EQ(Get("base.sqd"), data) << c.what;
     EXPECT_EQ(Get("base.sqi"), index) << c.what;
   }
@@ -246,7 +247,7 @@ TEST_F(MsgKitTest, DamagedSquishBasesAreRefusedAndLeftAlone) {
 
 TEST_F(MsgKitTest, SquishBaseDamagedAfterOpeningRefusesTheMessage) {
   MakeEmptySquish("base");
-  auto area = MsgOpenArea(Path("base"), kOpenExistingArea, kAreaTypeSquish);
+  auto area = MsgOpenArea(kit_, Path("base"), kOpenExistingArea, kAreaTypeSquish);
   ASSERT_NE(area, nullptr);
   auto message = MsgOpenMessage(*area, kCreateMessage, 0);
   ASSERT_NE(message, nullptr);
@@ -261,8 +262,8 @@ TEST_F(MsgKitTest, SquishBaseDamagedAfterOpeningRefusesTheMessage) {
 
 TEST_F(MsgKitTest, OnlyExistingAreasAndNewMessagesAreOffered) {
   fs::create_directory(Path("echo"));
-  EXPECT_EQ(MsgOpenArea(Path("echo"), 1, kAreaTypeEcho | 1), nullptr);
-  auto area = MsgOpenArea(Path("echo"), kOpenExistingArea, kAreaTypeEcho | 1);
+  EXPECT_EQ(MsgOpenArea(kit_, Path("echo"), 1, kAreaTypeEcho | 1), nullptr);
+  auto area = MsgOpenArea(kit_, Path("echo"), kOpenExistingArea, kAreaTypeEcho | 1);
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(MsgOpenMessage(*area, 1, 0), nullptr);
   EXPECT_EQ(MsgOpenMessage(*area, kCreateMessage, 3), nullptr);

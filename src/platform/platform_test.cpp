@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "display/console.h"
 #include "platform/monotonic_clock.h"
 #include "platform/terminal.h"
 #include "platform/tone.h"
@@ -46,10 +45,10 @@ TEST(Terminal, NoWaitAndImpliedRowWithoutATerminal) {
   dup2(null_input, 0);
   close(null_input);
   WaitForKeyPress();  // returns at once instead of waiting for a key
-  int row = CursorRow();
+  int row = CursorRow(7);
   dup2(saved, 0);
   close(saved);
-  EXPECT_EQ(row, ConsoleImpliedRow());
+  EXPECT_EQ(row, 7);
 }
 
 TEST(MonotonicClock, NeverRunsBackwards) {

@@ -5,8 +5,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "display/console.h"
-
 namespace {
 
 // How long the terminal may take to answer the position request.
@@ -57,8 +55,7 @@ int AskTerminalForRow() {
 
 // The row our own output implies; on a terminal the text has scrolled once it passed the bottom
 // row, so the cursor cannot stand lower than that.
-int ImpliedRow() {
-  int row = ConsoleImpliedRow();
+int OnScreen(int row) {
   winsize size{};
   if (isatty(1) && ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && row >= size.ws_row) return size.ws_row - 1;
   return row;
@@ -68,7 +65,6 @@ int ImpliedRow() {
 
 void WaitForKeyPress() {
   if (!isatty(0)) return;
-  ConsoleFlush();  // the prompt must be on the screen before we wait
   RawInput raw;
   if (!raw.ok()) return;
   char key = 0;
@@ -76,13 +72,12 @@ void WaitForKeyPress() {
   (void)ignored;
 }
 
-int CursorRow() {
+int CursorRow(int impliedRow) {
   if (isatty(0) && isatty(1)) {
-    ConsoleFlush();  // the terminal must have seen everything before it reports
     int row = AskTerminalForRow();
     if (row >= 0) return row;
   }
-  return ImpliedRow();
+  return OnScreen(impliedRow);
 }
 
 int RowOfPositionReport(std::string_view report) {

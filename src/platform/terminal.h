@@ -5,14 +5,16 @@
 
 #include <string_view>
 
-// Reads one key press without echo. Returns at once when standard input is not a terminal.
+// Reads one key press without echo. Returns at once when standard input is not a terminal. The
+// caller hands its output to the terminal first, so that the prompt is on the screen.
 void WaitForKeyPress();
 
 // The cursor's row, counted from 0. Asked of the terminal (ESC [ 6 n) only when standard input
 // and output are terminals, with a bounded wait for the answer; otherwise, and when no answer
-// comes, the row that the program's own output implies (on a terminal at most its bottom row,
-// since the text scrolls there; in a pipe, where nothing scrolls, the count of lines as written).
-int CursorRow();
+// comes, impliedRow, the row that the program's own output implies (on a terminal at most its
+// bottom row, since the text scrolls there; in a pipe, where nothing scrolls, as given). The
+// caller hands its output to the terminal first, so that the terminal reports where it ends.
+int CursorRow(int impliedRow);
 
 // The row, counted from 0, of a cursor position report "ESC [ row ; col R"; -1 when the text is
 // no such report.

@@ -3,8 +3,6 @@
 #include "reports/report_file.h"
 #include "reports/report_text.h"
 #include "reports/reports.h"
-#include "run/report_request.h"
-#include "run/trace.h"
 #include "util/calendar.h"
 
 std::string InterimBlock(std::string_view timeFilePath, int32_t calls, int32_t units, int32_t seconds,
@@ -20,9 +18,11 @@ std::string InterimBlock(std::string_view timeFilePath, int32_t calls, int32_t u
   return out;
 }
 
-void Zwischenbericht(std::string_view timeFilePath, int32_t calls, int32_t units, int32_t seconds) {
-  if (gRequest.debug) TraceLog("   Zwischenbericht: Start");
-  WriteReportFile(ReportPath(gConfig.kostLog, "zwischen.ber"), "ab+",
-                  InterimBlock(timeFilePath, calls, units, seconds, gConfig, LongDateTime()));
-  if (gRequest.debug) TraceLog("   Zwischenbericht: Ende");
+Status Zwischenbericht(const ReportContext& context, std::string_view timeFilePath, int32_t calls, int32_t units,
+                       int32_t seconds) {
+  const Config& config = context.config;
+  return TracedWriter(context.trace, "Zwischenbericht", [&] {
+    return WriteReportFile(ReportPath(config.kostLog, "zwischen.ber"), "ab+",
+                           InterimBlock(timeFilePath, calls, units, seconds, config, LongDateTime()));
+  });
 }

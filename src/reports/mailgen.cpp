@@ -2,13 +2,9 @@
 
 #include <cstdio>
 
-#include "display/console.h"
 #include "msgbase/msg_kit.h"
 #include "reports/period_text.h"
 #include "reports/reports.h"
-#include "run/fatal_error.h"
-#include "run/report_request.h"
-#include "run/trace.h"
 #include "util/calendar.h"
 #include "util/text.h"
 #include "util/version.h"
@@ -16,10 +12,6 @@
 namespace {
 
 constexpr size_t kMailFileLimit = 1023;
-
-void Trace(std::string_view text) {
-  if (gRequest.debug) TraceLog(text);
-}
 
 NetAddress NetAddressOf(const FidoAddress& address) {
   return {static_cast<uint16_t>(address.zone), static_cast<uint16_t>(address.net),
@@ -112,44 +104,59 @@ PackedStamp StampNow() {
   return {PackDate(day, month, year), PackTime(hours, minutes, seconds)};
 }
 
-void Mailgen(const CallTotals& totals) {
-  Trace("   Mailgen: Start");
-  CursorTo(19, 18);
-  ConsoleWrite("Generiere die Mail...                         ");
-  std::string text = MailOpening(MailFileText(ReadMailFile(gConfig.msgHeaderFile.c_str())),
-                                 ReportTitle(gRequest), StatisticsBlock(totals, gConfig, "\r"),
-                                 LongDateTime());
+namespace {
 
-  MsgKitStartup startup;
-  startup.defaultZone = static_cast<uint16_t>(gConfig.msgVonAdr.zone);
-  Trace("   Mailgen: \x99" "ffne msgapic.lib");
-  MsgKitStart(startup);
-  Trace("   Mailgen: \x99" "ffne Area -> " + gConfig.msgPfad.str());
-  int type = MailAreaType(gConfig.msgType);
-  if (type == 0) FatalError(110);
-  auto area = MsgOpenArea(gConfig.msgPfad, kOpenExistingArea, type);
-  if (!area) FatalError(110);
-  Trace("   Mailgen: \x99" "ffne Msg");
-  auto message = MsgOpenMessage(*area, kCreateMessage, 0);
-  if (!message) FatalError(111);
+// Creates a message in the open area and stores it. posted tells whether it reached the area
+// whole; the status carries the conditions that end the run at once.
+Status PostMessage(const Trace& trace, MsgArea& area, const Config& config, std::string& text, bool& posted) {
+  if (Status traced = trace.Log("   Mailgen: \x99" "ffne Msg"); !traced.ok()) return traced;
+  auto message = MsgOpenMessage(area, kCreateMessage, 0);
+  if (!message) return NumberedFatal(111);
 
   PackedStamp written = StampNow();
   PackedStamp arrived = StampNow();
-  MessageHeader header = MailHeader(gConfig, written, arrived);
-  uint32_t serial = MsgNumberToUid(*area, MsgHighestNumber(*area));
-  std::string control = MailControlInfo(gConfig.msgVonAdr, serial);
-  text += MailFileText(ReadMailFile(gConfig.msgFooterFile.c_str()));
-  text += MailClosing(gConfig);
+  MessageHeader header = MailHeader(config, written, arrived);
+  uint32_t serial = MsgNumberToUid(area, MsgHighestNumber(area));
+  std::string control = MailControlInfo(config.msgVonAdr, serial);
+  text += MailFileText(ReadMailFile(config.msgFooterFile.c_str()));
+  text += MailClosing(config);
 
   // Text and control information are stored with their terminating NUL.
-  Trace("   Mailgen: Schreibe Msg");
-  bool ok = MsgWriteMessage(*message, header, std::string_view(text.c_str(), text.size() + 1),
-                            std::string_view(control.c_str(), control.size() + 1));
-  Trace("   Mailgen: Schlie\xE1" "e MsgBase");
-  ok = MsgCloseMessage(std::move(message)) && ok;
-  Trace("   Mailgen: Schlie\xE1" "e Msgapic.lib");
-  ok = MsgCloseArea(std::move(area)) && ok;
-  MsgKitStop();
+  if (Status traced = trace.Log("   Mailgen: Schreibe Msg"); !traced.ok()) return traced;
+  posted = MsgWriteMessage(*message, header, std::string_view(text.c_str(), text.size() + 1),
+                           std::string_view(control.c_str(), control.size() + 1));
+  if (Status traced = trace.Log("   Mailgen: Schlie\xE1" "e MsgBase"); !traced.ok()) return traced;
+  posted = MsgCloseMessage(std::move(message)) && posted;
+  return {};
+}
+
+}  // namespace
+
+Status Mailgen(const ReportContext& context, const CallTotals& totals) {
+  const Config& config = context.config;
+  const Trace& trace = context.trace;
+  if (Status traced = trace.Log("   Mailgen: Start"); !traced.ok()) return traced;
+  context.display.ShowMailStarted();
+  std::string text = MailOpening(MailFileText(ReadMailFile(config.msgHeaderFile.c_str())),
+                                 ReportTitle(context.request), StatisticsBlock(totals, config, "\r"),
+                                 LongDateTime());
+
+  MsgKitStartup startup;
+  startup.defaultZone = static_cast<uint16_t>(config.msgVonAdr.zone);
+  if (Status traced = trace.Log("   Mailgen: \x99" "ffne msgapic.lib"); !traced.ok()) return traced;
+  MsgKit kit = MsgKitStart(startup);
+  if (Status traced = trace.Log("   Mailgen: \x99" "ffne Area -> " + config.msgPfad.str()); !traced.ok()) return traced;
+  int type = MailAreaType(config.msgType);
+  if (type == 0) return NumberedFatal(110);
+  auto area = MsgOpenArea(kit, config.msgPfad, kOpenExistingArea, type);
+  if (!area) return NumberedFatal(110);
+
+  bool posted = false;
+  if (Status status = PostMessage(trace, *area, config, text, posted); !status.ok()) return status;
+  if (Status traced = trace.Log("   Mailgen: Schlie\xE1" "e Msgapic.lib"); !traced.ok()) return traced;
+  posted = MsgCloseArea(std::move(area)) && posted;
+  MsgKitStop(kit);
   // A message that did not reach the area must not end the run as if it had been posted.
-  if (!ok) FatalError(111);
+  if (!posted) return NumberedFatal(111);
+  return {};
 }

@@ -1,11 +1,8 @@
 #include "reports/node_report.h"
 
-#include "display/screen.h"
 #include "reports/report_file.h"
 #include "reports/report_text.h"
 #include "reports/reports.h"
-#include "run/report_request.h"
-#include "run/trace.h"
 #include "util/calendar.h"
 #include "util/money.h"
 #include "util/version.h"
@@ -67,10 +64,10 @@ std::string NodeReportText(const NodeList& nodes, const Config& config, std::str
   return out;
 }
 
-void Nodebericht(const NodeList& nodes) {
-  if (gRequest.debug) TraceLog("   Nodebericht: Start");
-  std::string path = ReportPath(gConfig.kostLog, "AllNode.ber");
-  ShowReportPath(path);
-  WriteReportFile(path, "wb+", NodeReportText(nodes, gConfig, LongDateTime()));
-  if (gRequest.debug) TraceLog("   Nodebericht: Ende");
+Status Nodebericht(const ReportContext& context, const NodeList& nodes) {
+  return TracedWriter(context.trace, "Nodebericht", [&] {
+    std::string path = ReportPath(context.config.kostLog, "AllNode.ber");
+    context.display.ShowReportPath(path);
+    return WriteReportFile(path, "wb+", NodeReportText(nodes, context.config, LongDateTime()));
+  });
 }

@@ -1,11 +1,9 @@
 #include "reports/period_report.h"
 
-#include "display/screen.h"
 #include "reports/period_text.h"
 #include "reports/report_file.h"
 #include "reports/report_text.h"
 #include "reports/reports.h"
-#include "run/trace.h"
 #include "util/calendar.h"
 #include "util/text.h"
 
@@ -52,10 +50,10 @@ std::string PeriodReportText(const Config& config, const ReportRequest& request,
   return out;
 }
 
-void Hauptbericht(const CallTotals& totals) {
-  if (gRequest.debug) TraceLog("   Hauptbericht: Start");
-  std::string path = ReportPath(gConfig.kostLog, PeriodReportFileName(gRequest));
-  ShowReportPath(path);
-  WriteReportFile(path, "wb+", PeriodReportText(gConfig, gRequest, totals, LongDateTime()));
-  if (gRequest.debug) TraceLog("   Hauptbericht: Ende");
+Status Hauptbericht(const ReportContext& context, const CallTotals& totals) {
+  return TracedWriter(context.trace, "Hauptbericht", [&] {
+    std::string path = ReportPath(context.config.kostLog, PeriodReportFileName(context.request));
+    context.display.ShowReportPath(path);
+    return WriteReportFile(path, "wb+", PeriodReportText(context.config, context.request, totals, LongDateTime()));
+  });
 }

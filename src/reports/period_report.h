@@ -6,7 +6,7 @@
 
 #include "calls/totals.h"
 #include "config/config.h"
-#include "run/report_request.h"
+#include "vocabulary/report_request.h"
 
 // The node text cut to 8 characters with ":", "/" and "." turned into "_": 2:240/512 -> 2_240_51.
 std::string NodeFileStem(std::string_view node);

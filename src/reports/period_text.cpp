@@ -43,13 +43,15 @@ std::string ReportTitle(const ReportRequest& request) {
 
 // One line per zone with a name of at least 2 characters, for zones with calls or, without
 // smallLog, for every such zone. Names beyond 28 characters get no dots rather than a negative count.
-static std::string ZoneLines(const Config& config) {
+static std::string ZoneLines(const CallTotals& totals, const Config& config) {
   std::string out;
-  for (const TariffZone& zone : config.zones) {
-    if (zone.name.size() < 2 || (zone.calls <= 0 && config.smallLog != 0)) continue;
+  for (int z = 0; z < kZoneCount; ++z) {
+    const TariffZone& zone = config.zones[z];
+    int32_t calls = totals.zoneCalls[z];
+    if (zone.name.size() < 2 || (calls <= 0 && config.smallLog != 0)) continue;
     int dots = zone.name.size() < 28 ? 28 - static_cast<int>(zone.name.size()) : 0;
     AppendFormat(out, "  \xFA Anrufe in der %s %s : %6d\r\n", zone.name.c_str(), std::string(dots, '.').c_str(),
-                 zone.calls);
+                 calls);
   }
   return out;
 }
@@ -66,7 +68,7 @@ std::string StatisticsBlock(const CallTotals& totals, const Config& config, cons
                "  # Anzahl der ausgegangenen Anrufe ........... : %6d\r\n"
                "   > davon Failed Mail Sessions ............... : %6d\r\n",
                totals.calls, totals.failedMailSessions);
-  out += ZoneLines(config);
+  out += ZoneLines(totals, config);
   // Every counted call carries at least one unit, so units above 0 mean calls above 0.
   double unitsPerCall = static_cast<double>(totals.units) / totals.calls;
   AppendFormat(out,

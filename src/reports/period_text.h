@@ -5,7 +5,7 @@
 
 #include "calls/totals.h"
 #include "config/config.h"
-#include "run/report_request.h"
+#include "vocabulary/report_request.h"
 
 // The reports' own month names, indexed by month number; entry 0 is one blank. March is "Maerz".
 extern const char* const ReportMonthNames[13];

@@ -1,6 +1,5 @@
 #include "reports/report_file.h"
 
-#include "run/fatal_error.h"
 #include "util/output_file.h"
 
 std::string ReportPath(std::string_view kostLog, std::string_view name) {
@@ -11,7 +10,8 @@ std::string ReportPath(std::string_view kostLog, std::string_view name) {
   return path;
 }
 
-void WriteReportFile(const std::string& path, const char* mode, std::string_view bytes) {
+Status WriteReportFile(const std::string& path, const char* mode, std::string_view bytes) {
   OutputFile file(path, mode);
-  if (!file.ok() || !file.Write(bytes) || !file.Close()) FatalError(2);
+  if (!file.ok() || !file.Write(bytes) || !file.Close()) return NumberedFatal(2);
+  return {};
 }

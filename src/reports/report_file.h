@@ -4,9 +4,23 @@
 #include <string>
 #include <string_view>
 
+#include "vocabulary/fatal.h"
+#include "vocabulary/trace.h"
+
 // kostLog + "/" + name; an empty kostLog means the current directory, so the name stands alone.
 std::string ReportPath(std::string_view kostLog, std::string_view name);
 
 // Opens path with mode ("wb+" or "ab+"), writes bytes and closes it. Any failure to open, write
-// or close ends the run with FatalError(2): a report is never lost silently.
-void WriteReportFile(const std::string& path, const char* mode, std::string_view bytes);
+// or close is fatal error 2: a report is never lost silently.
+Status WriteReportFile(const std::string& path, const char* mode, std::string_view bytes);
+
+// Runs a writer's work between its trace lines "   <writer>: Start" and "   <writer>: Ende".
+template <typename Work>
+Status TracedWriter(const Trace& trace, std::string_view writer, Work work) {
+  if (trace.on()) {
+    if (Status traced = trace.Log("   " + std::string(writer) + ": Start"); !traced.ok()) return traced;
+  }
+  if (Status done = work(); !done.ok()) return done;
+  if (!trace.on()) return {};
+  return trace.Log("   " + std::string(writer) + ": Ende");
+}

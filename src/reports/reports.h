@@ -1,5 +1,6 @@
-// The report writers. TimeFile_Lesen calls them with the finished figures; each creates or appends
-// its file in the report directory and ends the run with FatalError(2) when it cannot write it.
+// The report writers. The run calls them with the finished figures (the single-connection writer
+// with each counted call); each creates or appends its file in the report directory. A file that
+// cannot be written is fatal error 2, a message that cannot be posted 110 or 111.
 #pragma once
 
 #include <cstdint>
@@ -7,14 +8,47 @@
 
 #include "calls/call_record.h"
 #include "calls/totals.h"
+#include "config/config.h"
+#include "util/field.h"
+#include "vocabulary/fatal.h"
+#include "vocabulary/report_request.h"
+#include "vocabulary/trace.h"
 
-// The period report (every kind but 20 and 25 to 27); reads gConfig and gRequest.
-void Hauptbericht(const CallTotals& totals);
+// What the writers tell the status screen; the run shows it there.
+class ReportDisplay {
+ public:
+  virtual ~ReportDisplay() = default;
+  // The report file at path is about to be written.
+  virtual void ShowReportPath(std::string_view path) = 0;
+  // The EchoMail message is being generated.
+  virtual void ShowMailStarted() = 0;
+};
+
+// What every writer reads.
+struct ReportContext {
+  const Config& config;
+  const ReportRequest& request;
+  const Trace& trace;
+  ReportDisplay& display;
+};
+
+// The single-connection report of a run: whether its file was cleared yet, and the time file whose
+// header block was written last.
+struct SingleReport {
+  bool started = false;
+  Field<99> lastHeaderPath;
+};
+
+// The period report (the kinds that IsPeriodKind names).
+Status Hauptbericht(const ReportContext& context, const CallTotals& totals);
 // Appends one interim block to zwischen.ber for the time file just read.
-void Zwischenbericht(std::string_view timeFilePath, int32_t calls, int32_t units, int32_t seconds);
-// Appends one call line to einzel.ber (with a header block when the time file changed).
-void Einzelbericht(std::string_view timeFilePath, const CallRecord& call);
+Status Zwischenbericht(const ReportContext& context, std::string_view timeFilePath, int32_t calls, int32_t units,
+                       int32_t seconds);
+// Appends one call line to einzel.ber (with a header block when the time file changed). The file
+// holds the calls of the latest run only: it is deleted before this run's first line.
+Status Einzelbericht(const ReportContext& context, SingleReport& report, std::string_view timeFilePath,
+                     const CallRecord& call);
 // Writes AllNode.ber for the all-nodes report.
-void Nodebericht(const NodeList& nodes);
+Status Nodebericht(const ReportContext& context, const NodeList& nodes);
 // Posts the period report as an EchoMail message (with /MAIL).
-void Mailgen(const CallTotals& totals);
+Status Mailgen(const ReportContext& context, const CallTotals& totals);

@@ -86,11 +86,11 @@ TEST(ReportTitle, FollowsTheKind) {
 TEST(StatisticsBlock, ListsFiguresZonesAndAveragesWithTheGivenLateLineEnds) {
   Config config = PricedConfig();
   config.zones[0].name = "City";
-  config.zones[0].calls = 2;
   config.zones[1].name = "X";  // one character: never listed
-  config.zones[1].calls = 1;
   config.zones[2].name = "Fern";  // no calls: listed only without smallLog
   CallTotals totals;
+  totals.zoneCalls[0] = 2;
+  totals.zoneCalls[1] = 1;
   totals.calls = 3;
   totals.units = 7;
   totals.seconds = 95;
@@ -115,8 +115,8 @@ TEST(StatisticsBlock, ListsFiguresZonesAndAveragesWithTheGivenLateLineEnds) {
 TEST(StatisticsBlock, AverageSecondsAreTruncatedAndLongZoneNamesGetNoDots) {
   Config config = PricedConfig();
   config.zones[4].name = "Eine sehr lange Zonenbezeichnung";  // 32 characters
-  config.zones[4].calls = 10;
   CallTotals totals;
+  totals.zoneCalls[4] = 10;
   totals.calls = 10;
   totals.units = 10;
   totals.seconds = 95;

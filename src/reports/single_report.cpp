@@ -2,12 +2,9 @@
 
 #include <cstdio>
 
-#include "display/screen.h"
 #include "reports/report_file.h"
 #include "reports/report_text.h"
 #include "reports/reports.h"
-#include "run/report_request.h"
-#include "run/trace.h"
 #include "util/calendar.h"
 #include "util/field.h"
 #include "util/money.h"
@@ -32,25 +29,22 @@ std::string SingleCallLine(const CallRecord& call, const Config& config) {
   return out;
 }
 
-// The file holds the calls of the latest run only: it is deleted before this run's first line.
-// The header block is written again whenever the calls come from another time file.
-static bool gSingleReportStarted = false;
-static Field<99> gLastHeaderPath;
-
-void Einzelbericht(std::string_view timeFilePath, const CallRecord& call) {
-  if (gRequest.debug) TraceLog("   Einzelbericht: Start");
-  std::string path = ReportPath(gConfig.kostLog, "einzel.ber");
-  if (!gSingleReportStarted) {
-    std::remove(path.c_str());  // a missing file is fine
-    gSingleReportStarted = true;
-  }
-  ShowReportPath(path);
-  std::string bytes;
-  if (gLastHeaderPath.view() != timeFilePath) {
-    gLastHeaderPath = timeFilePath;
-    bytes = SingleHeaderBlock(timeFilePath, LongDateTime());
-  }
-  bytes += SingleCallLine(call, gConfig);
-  WriteReportFile(path, "ab+", bytes);
-  if (gRequest.debug) TraceLog("   Einzelbericht: Ende");
+Status Einzelbericht(const ReportContext& context, SingleReport& report, std::string_view timeFilePath,
+                     const CallRecord& call) {
+  return TracedWriter(context.trace, "Einzelbericht", [&] {
+    std::string path = ReportPath(context.config.kostLog, "einzel.ber");
+    if (!report.started) {
+      std::remove(path.c_str());  // a missing file is fine
+      report.started = true;
+    }
+    context.display.ShowReportPath(path);
+    // The header block is written again whenever the calls come from another time file.
+    std::string bytes;
+    if (report.lastHeaderPath.view() != timeFilePath) {
+      report.lastHeaderPath = timeFilePath;
+      bytes = SingleHeaderBlock(timeFilePath, LongDateTime());
+    }
+    bytes += SingleCallLine(call, context.config);
+    return WriteReportFile(path, "ab+", bytes);
+  });
 }

@@ -5,7 +5,6 @@
 #include "config/fido_address.h"
 #include "run/date_text.h"
 #include "run/report_days.h"
-#include "run/trace.h"
 #include "run/watchdogs.h"
 #include "util/text.h"
 
@@ -106,29 +105,29 @@ bool DateInRange(Check check, const ReportRequest& request) {
   return true;
 }
 
-// Returns 0 or the fatal error of a missing node.
-int Derive(Derived derived, const Config& config, ReportRequest& request) {
+// Fatal only for a missing node.
+Status Derive(Derived derived, const Config& config, ReportRequest& request) {
   switch (derived) {
     case kNodeCompletion:
-      if (request.node.empty()) return 101;
+      if (request.node.empty()) return NumberedFatal(101);
       request.node = CompleteNode(request.node.str(), config.msgVonAdrText.view());
-      return 0;
+      return {};
     case kFollowingMonth: {
       MonthOfYear next = FollowingMonth(NumberOf(request.month), NumberOf(request.year));
       request.nextMonth = next.month;
       request.nextYear = next.year;
-      return 0;
+      return {};
     }
     case kWeekList:
       BuildWeekList(request.day, request.month, request.year, request.week);
-      return 0;
+      return {};
     case kNothing:
-      return 0;
+      return {};
   }
-  return 0;
+  return {};
 }
 
-int FillRequest(const KeywordRow& row, const Words& parameters, std::string_view today, const Config& config,
+Status FillRequest(const KeywordRow& row, const Words& parameters, std::string_view today, const Config& config,
                 ReportRequest& request) {
   SetDefaults(row.defaults, today, request);
   if (row.maxWords == kAnyCount) {
@@ -137,7 +136,7 @@ int FillRequest(const KeywordRow& row, const Words& parameters, std::string_view
     request.kind = row.baseKind + static_cast<int>(parameters.size());
     for (size_t i = 0; i < parameters.size(); ++i) SetPart(row.parts[i], parameters[i], request);
   }
-  if (!DateInRange(row.check, request)) return 100;
+  if (!DateInRange(row.check, request)) return NumberedFatal(100);
   return Derive(row.derived, config, request);
 }
 
@@ -145,16 +144,18 @@ std::string_view PrefixBefore(std::string_view text, char separator) { return te
 
 }  // namespace
 
-SwitchScan ScanSwitches(const Words& words, std::string_view today, Config& config, ReportRequest& request) {
+SwitchScan ScanSwitches(const Words& words, std::string_view today, Config& config, ReportRequest& request,
+                        Trace& trace) {
   SwitchScan scan;
   for (std::string_view word : words) {
     int fatal = 0;
     if (EqualsUpper(word, "/DEBUG")) {
-      request.debug = true;
-      TraceLog("Debug wurde von offset erkannt und korigiert");
+      trace.SwitchOn();
+      if (Status traced = trace.Log("Debug wurde von offset erkannt und korigiert"); !traced.ok())
+        return {scan.switchCount, traced};
     } else if (EqualsUpper(word, "/MAIL")) {
       // A keyword must still be able to follow the switches found so far and this one.
-      if (static_cast<int>(words.size()) < scan.switchCount + 3) return {scan.switchCount, 112};
+      if (static_cast<int>(words.size()) < scan.switchCount + 3) return {scan.switchCount, NumberedFatal(112)};
       request.mail = true;
     } else if (HasSwitchPrefix(word, "/DATUM=")) {
       if (!DateWatchdog(WatchdogPattern(ValueAfter(word, "/DATUM="), today), today)) fatal = 150;
@@ -172,15 +173,15 @@ SwitchScan ScanSwitches(const Words& words, std::string_view today, Config& conf
       continue;  // not a switch
     }
     ++scan.switchCount;
-    if (fatal != 0) return {scan.switchCount, fatal};
+    if (fatal != 0) return {scan.switchCount, NumberedFatal(fatal)};
   }
   return scan;
 }
 
-int DispatchKeyword(const Words& words, int switchCount, std::string_view today, const Config& config,
-                    ReportRequest& request) {
+Status DispatchKeyword(const Words& words, int switchCount, std::string_view today, const Config& config,
+                       ReportRequest& request) {
   size_t position = static_cast<size_t>(switchCount) + 1;
-  if (position >= words.size()) return 0;
+  if (position >= words.size()) return {};
   Words parameters(words.begin() + static_cast<long>(position) + 1, words.end());
   int count = static_cast<int>(parameters.size());
   for (const KeywordRow& row : kKeywords) {
@@ -189,7 +190,7 @@ int DispatchKeyword(const Words& words, int switchCount, std::string_view today,
     if (row.maxWords != kAnyCount && count > row.maxWords) continue;
     return FillRequest(row, parameters, today, config, request);
   }
-  return 0;
+  return {};
 }
 
 bool MatchKeyword(std::string_view word, std::initializer_list<std::string_view> keywords) {

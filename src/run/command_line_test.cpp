@@ -20,9 +20,11 @@ Outcome ReadLine(std::vector<std::string> line, const char* today = "18.03.96") 
   out.config.msgVonAdrText = "2:241/100";
   line.insert(line.begin(), "zalvaris");
   Words words(line.begin(), line.end());
-  SwitchScan scan = ScanSwitches(words, today, out.config, out.request);
-  out.fatalCode = scan.fatalCode;
-  if (out.fatalCode == 0) out.fatalCode = DispatchKeyword(words, scan.switchCount, today, out.config, out.request);
+  Trace trace;
+  SwitchScan scan = ScanSwitches(words, today, out.config, out.request, trace);
+  Status status = scan.status.ok() ? DispatchKeyword(words, scan.switchCount, today, out.config, out.request)
+                                   : scan.status;
+  out.fatalCode = status.ok() ? 0 : status.fatal().code;
   return out;
 }
 

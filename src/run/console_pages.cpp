@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "display/console.h"
 #include "platform/terminal.h"
 #include "run/fatal_error.h"
 #include "util/version.h"
@@ -69,9 +68,12 @@ constexpr size_t kCenteredCapacity = 511;
 // Between the pages: once a key is pressed, the cursor goes back to the start of the prompt line
 // (the row below the page is the prompt's row as the escape sequence counts), so the next page
 // overwrites the prompt.
-void WaitAndReturnToPrompt() {
+void WaitAndReturnToPrompt(Console& console) {
+  // The prompt must be on the screen before we wait, and the terminal must have seen everything
+  // before it reports where the cursor stands.
+  console.Flush();
   WaitForKeyPress();
-  CursorTo(CursorRow(), 0);
+  console.CursorTo(CursorRow(console.ImpliedRow()), 0);
 }
 
 std::string ExpandFormat(const char* format, va_list args) {
@@ -101,32 +103,30 @@ std::string_view UsagePage(int page) {
   }
 }
 
-void ShowUsageScreens() {
+void ShowUsageScreens(Console& console) {
   AlarmTone();
-  ConsoleWrite(UsagePage(1));
-  WaitAndReturnToPrompt();
-  ConsoleWrite(UsagePage(2));
-  WaitAndReturnToPrompt();
-  ConsoleWrite(UsagePage(3));
-  EndProcess(-1);
+  console.Write(UsagePage(1));
+  WaitAndReturnToPrompt(console);
+  console.Write(UsagePage(2));
+  WaitAndReturnToPrompt(console);
+  console.Write(UsagePage(3));
 }
 
-void ShowInfoScreen() {
-  ClearScreen();
-  ConsoleWrite("\n");
-  PrintCentered("... Zalvaris Version %s f\x81r Xenia ...\n\n", kProgramVersion);
+void ShowInfoScreen(Console& console) {
+  console.ClearScreen();
+  console.Write("\n");
+  PrintCentered(console, "... Zalvaris Version %s f\x81r Xenia ...\n\n", kProgramVersion);
   // Fixed when the program is built: this source file, its last change, the build's date and time.
-  ConsolePrintf("          Source: %s\n Letzte \x8E" "nderung: %s\n Compilerlauf am: %s um %s Uhr\n\n\n", __FILE__,
-                __TIMESTAMP__, __DATE__, __TIME__);
-  EndProcess(0);
+  console.Printf("          Source: %s\n Letzte \x8E" "nderung: %s\n Compilerlauf am: %s um %s Uhr\n\n\n", __FILE__,
+                 __TIMESTAMP__, __DATE__, __TIME__);
 }
 
-void PrintCentered(const char* format, ...) {
+void PrintCentered(Console& console, const char* format, ...) {
   va_list args;
   va_start(args, format);
   std::string text = ExpandFormat(format, args);
   va_end(args);
-  ConsoleWrite(CenteredText(text));
+  console.Write(CenteredText(text));
 }
 
 std::string CenteredText(std::string_view text) {

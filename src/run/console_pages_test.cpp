@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "run/stopwatch.h"
-#include "run/trace.h"
 
 TEST(ConsolePages, CentringCountsTheLineBreaks) {
   EXPECT_EQ(CenteredText("abc\n"), "\x1b[38Cabc\n");
@@ -26,16 +25,12 @@ TEST(ConsolePages, UsagePagesEndWithTheirPrompts) {
   EXPECT_TRUE(UsagePage(3).starts_with(" Komandoschalter :                \n"));
 }
 
-TEST(Trace, LineFormat) {
-  EXPECT_EQ(TraceLine("18.03.96", "19:38:44", " Main: Lese das Configfile aus"),
-            "18.03.96 19:38:44 :  Main: Lese das Configfile aus \r\n");
-}
-
 TEST(Stopwatch, StartsThenStops) {
-  EXPECT_EQ(Stopwatch(3), -1.0);
-  double seconds = Stopwatch(3);
+  Stopwatches watches;
+  EXPECT_EQ(Stopwatch(watches, 3), -1.0);
+  double seconds = Stopwatch(watches, 3);
   EXPECT_GE(seconds, 0.0);
   EXPECT_LT(seconds, 60.0);
-  EXPECT_EQ(Stopwatch(3), -1.0);  // stopped, so it starts again
-  EXPECT_EQ(Stopwatch(10), -1.0);  // no such slot
+  EXPECT_EQ(Stopwatch(watches, 3), -1.0);  // stopped, so it starts again
+  EXPECT_EQ(Stopwatch(watches, 10), -1.0);  // no such slot
 }

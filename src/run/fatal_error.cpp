@@ -3,11 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "config/config.h"
-#include "display/console.h"
 #include "platform/tone.h"
-#include "run/report_request.h"
-#include "run/trace.h"
 #include "util/version.h"
 
 namespace {
@@ -16,6 +12,10 @@ constexpr char kAbort[] = "                     Programm wird abgebrochen\n";
 // Rows of the status screen where the messages of errors during report output start.
 constexpr int kReportErrorRow = 17;
 constexpr int kMessageAreaErrorRow = 19;
+// The row where the message of a time file that cannot be read starts.
+constexpr int kTimeFileErrorRow = 20;
+constexpr int kTraceExitCode = 255;
+constexpr int kTimeFileExitCode = 255;
 
 std::string VersionMessage(std::string_view configVersion) {
   char text[1024];
@@ -32,21 +32,33 @@ std::string VersionMessage(std::string_view configVersion) {
   return text;
 }
 
-std::string Fatal(std::string_view first_lines) {
+std::string FatalMessage(std::string_view first_lines) {
   return " \xFE Fataler Fehler : " + std::string(first_lines) + kAbort;
 }
 
-[[noreturn]] void EndFatal(int code, const FatalEntry& entry) {
-  ConsoleWrite("\n");
+int TraceFailure(Console& console) {
+  console.Write("\xFE Fataler Fehler : Logging nicht m\x94glich !!\n");
+  return kTraceExitCode;
+}
+
+int TimeFileFailure(Console& console, const Fatal& fatal) {
+  console.CursorTo(kTimeFileErrorRow, 0);
+  console.Write(TimeFileFailureText(fatal.detail, fatal.cause == FatalCause::TimeFileOpen ? kCannotOpen : kCannotRead));
+  AlarmTone();
+  return kTimeFileExitCode;
+}
+
+int TableFailure(Console& console, const Trace& trace, int code, const FatalEntry& entry) {
+  console.Write("\n");
   if (!IsQuietCode(code)) AlarmTone();
-  if (gRequest.debug) {
+  if (trace.on()) {
     char text[80];
     std::snprintf(text, sizeof text, "  Error: Abnormal Programm exit mit Nummer -> %d !!", code);
-    TraceLog(text);
+    if (!trace.Log(text).ok()) return TraceFailure(console);
   }
-  if (entry.cursorRow > 0) CursorTo(entry.cursorRow, 0);
-  ConsoleWrite(entry.message);
-  EndProcess(entry.exitCode);
+  if (entry.cursorRow > 0) console.CursorTo(entry.cursorRow, 0);
+  console.Write(entry.message);
+  return entry.exitCode;
 }
 
 }  // namespace
@@ -54,32 +66,32 @@ std::string Fatal(std::string_view first_lines) {
 FatalEntry FatalEntryOf(int code, std::string_view configVersion) {
   switch (code) {
     case 1:
-      return {0, Fatal("Kann Zalvaris.cfg nicht \x94" "ffnen\n"), 1};
+      return {0, FatalMessage("Kann Zalvaris.cfg nicht \x94" "ffnen\n"), 1};
     case 2:
-      return {kReportErrorRow, Fatal("Kann den Bericht nicht schreiben\n"), 2};
+      return {kReportErrorRow, FatalMessage("Kann den Bericht nicht schreiben\n"), 2};
     case 89:
       return {0, VersionMessage(configVersion), 89};
     case 100:
-      return {0, Fatal("Falsche Angabe im Datum gefunden !!\n"), 100};
+      return {0, FatalMessage("Falsche Angabe im Datum gefunden !!\n"), 100};
     case 101:
       return {0,
-              Fatal("Die Nodeangabe die berechnet werden soll ist in einer\n"
+              FatalMessage("Die Nodeangabe die berechnet werden soll ist in einer\n"
                     "                     falschen Syntax oder zu kurz eingegeben worden\n"),
               101};
     case 102:
       return {0,
-              Fatal("Es wurden nur Komandoschalter angegeben. Zur korekten\n"
+              FatalMessage("Es wurden nur Komandoschalter angegeben. Zur korekten\n"
                     "                     Funktion ist aber auch ein Parameter n\x94tig...\n"),
               102};
     case 110:
       return {kMessageAreaErrorRow,
-              Fatal("Die angegebene MsgArea kann nicht ge\x94" "ffnet werden\n"), 110};
+              FatalMessage("Die angegebene MsgArea kann nicht ge\x94" "ffnet werden\n"), 110};
     case 111:
       return {kMessageAreaErrorRow,
-              Fatal("Es kann keine Msg in dieser Area erstellt werden\n"), 111};
+              FatalMessage("Es kann keine Msg in dieser Area erstellt werden\n"), 111};
     case 112:
       return {0,
-              Fatal("Der \x9A" "bergabeparameter /Mail muss mit einem weiteren\n"
+              FatalMessage("Der \x9A" "bergabeparameter /Mail muss mit einem weiteren\n"
                     "                     Parameter verkn\x81pft werden...\n"),
               112};
     case 150:
@@ -87,7 +99,7 @@ FatalEntry FatalEntryOf(int code, std::string_view configVersion) {
     case 151:
       return {0, " \xFE Watchdog : Der \x81" "bergebene Tag ist noch nicht erreicht\n", 0};
     case 253:
-      return {0, Fatal("Kann den Speicherblock f\x81r die Nodelist nicht allokieren\n"), 200};
+      return {0, FatalMessage("Kann den Speicherblock f\x81r die Nodelist nicht allokieren\n"), 200};
     default:
       return {kReportErrorRow, " \xFE Unbekannter Fehler aufgetreten ??\n", 255};
   }
@@ -97,14 +109,30 @@ FatalEntry IncompleteZoneEntry(int zone, std::string_view key) {
   char text[256];
   std::snprintf(text, sizeof text, "Die Tarifzone %d im Zalvaris.cfg ist unvollst\x84ndig (%.*s)\n",
                 zone, static_cast<int>(key.size() < 100 ? key.size() : 100), key.data());
-  return {0, Fatal(text), 3};
+  return {0, FatalMessage(text), 3};
 }
 
 bool IsQuietCode(int code) { return code >= 150 && code <= 250; }
 
-void FatalError(int code) { EndFatal(code, FatalEntryOf(code, gConfig.version.view())); }
+int FatalError(const Fatal& fatal, Console& console, const Trace& trace, std::string_view configVersion) {
+  switch (fatal.cause) {
+    case FatalCause::Numbered:
+      return TableFailure(console, trace, fatal.code, FatalEntryOf(fatal.code, configVersion));
+    case FatalCause::IncompleteZone:
+      return TableFailure(console, trace, fatal.code, IncompleteZoneEntry(fatal.zone, fatal.detail));
+    case FatalCause::TimeFileOpen:
+    case FatalCause::TimeFileRead:
+      return TimeFileFailure(console, fatal);
+    case FatalCause::TraceWrite:
+      return TraceFailure(console);
+  }
+  return TraceFailure(console);
+}
 
-void FatalIncompleteZone(int zone, std::string_view key) { EndFatal(3, IncompleteZoneEntry(zone, key)); }
+std::string TimeFileFailureText(std::string_view path, std::string_view reason) {
+  return " \xFE Fataler Fehler : Kann " + std::string(path) + " \n                     " +
+         std::string(reason) + "\n                    Programm wird abgebrochen\n";
+}
 
 void AlarmTone() {
   for (int round = 0; round < 3; ++round) {
@@ -112,9 +140,4 @@ void AlarmTone() {
     Beep(1200, 20);
     Beep(1400, 20);
   }
-}
-
-void EndProcess(int exit_code) {
-  ConsoleFlush();
-  std::exit(exit_code);
 }

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "run/report_request.h"
+#include "vocabulary/report_request.h"
 
 // The day before today (today as "dd.mm.yy"). Within a month the month and year keep today's
 // texts (03, 96); across a month the computed texts have no leading zeros (29, 2, 96).

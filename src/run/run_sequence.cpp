@@ -1,6 +1,9 @@
 #include "run/run_sequence.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "calls/time_file.h"
@@ -9,97 +12,194 @@
 #include "config/tariff_tables.h"
 #include "display/console.h"
 #include "display/screen.h"
+#include "reports/reports.h"
 #include "run/command_line.h"
 #include "run/console_pages.h"
 #include "run/fatal_error.h"
-#include "run/report_request.h"
 #include "run/stopwatch.h"
-#include "run/trace.h"
 #include "util/calendar.h"
 #include "util/text.h"
 #include "util/version.h"
+#include "vocabulary/report_request.h"
+#include "vocabulary/trace.h"
 
 namespace {
 
 constexpr int kRunStopwatch = 0;
-// The closing line stands below the status screen's frame.
-constexpr int kClosingRow = 21;
 
-void Trace(std::string_view text) {
-  if (gRequest.debug) TraceLog(text);
-}
+// Everything one run owns. Each step gets what it reads as a constant and what it fills as a
+// reference; nothing of it is global.
+struct Run {
+  explicit Run(Console& console) : console(console) {}
+  Console& console;
+  Trace trace;
+  Config config;
+  ReportRequest request;
+  Stopwatches stopwatches;
+};
+
+// The configuration reader's progress on the console: "Lese Configfile" and its dots, each dot
+// shown as it comes.
+class ConsoleConfigProgress : public ConfigReadProgress {
+ public:
+  explicit ConsoleConfigProgress(Console& console) : console_(console) {}
+  void ReadingStarted() override { console_.Write("Lese Configfile"); }
+  void Dot() override {
+    console_.Write(".");
+    console_.Flush();
+  }
+
+ private:
+  Console& console_;
+};
+
+// Where the time-file reader's and the report writers' news go: the status screen, the progress
+// bar of the all-nodes report, the single-connection report and the interim report.
+class ReadingOnScreen : public CallSink, public ReportDisplay {
+ public:
+  ReadingOnScreen(const Run& run, StatusScreen& screen)
+      : context_{run.config, run.request, run.trace, *this}, screen_(screen) {}
+
+  const ReportContext& context() const { return context_; }
+
+  Status TimeFileStarted(std::string_view path) override {
+    screen_.ShowTimeFilePath(path);
+    timeFilePath_ = path;
+    return {};
+  }
+  Status CallCounted(const CallRecord& call, const CallTotals& totals) override {
+    const int kind = context_.request.kind;
+    if (kind == NodeAlle) screen_.AdvanceProgressBar();
+    screen_.ShowCallStatus(totals, call, kind);
+    if (!IsSingleConnectionKind(kind)) return {};
+    return Einzelbericht(context_, singleReport_, timeFilePath_, call);
+  }
+  Status TimeFileFinished(std::string_view path, const CallTotals& totals) override {
+    if (context_.config.zwischenBericht == 0 || context_.request.kind == NodeAlle) return {};
+    return Zwischenbericht(context_, path, totals.fileCalls, totals.fileUnits, totals.fileSeconds);
+  }
+  void ShowReportPath(std::string_view path) override { screen_.ShowReportPath(path); }
+  void ShowMailStarted() override { screen_.ShowStatus("Generiere die Mail...                         "); }
+
+ private:
+  ReportContext context_;
+  StatusScreen& screen_;
+  SingleReport singleReport_;
+  std::string_view timeFilePath_;
+};
 
 // /DEBUG as the first word traces the whole run, starting with the words it was given.
-void StartTraceFromFirstWord(int argc, char** argv) {
-  if (argc < 2 || !EqualsUpper(argv[1], "/DEBUG")) return;
-  gRequest.debug = true;
-  TraceLog("-----------------------------------------");
-  TraceLog("Debug wurde eingeschaltet");
-  for (int i = 0; i < argc; ++i) {
+Status StartTraceFromFirstWord(Run& run, const Words& words) {
+  if (words.size() < 2 || !EqualsUpper(words[1], "/DEBUG")) return {};
+  run.trace.SwitchOn();
+  for (const char* text : {"-----------------------------------------", "Debug wurde eingeschaltet"})
+    if (Status traced = run.trace.Log(text); !traced.ok()) return traced;
+  for (size_t i = 0; i < words.size(); ++i) {
     char text[80];  // a longer word is cut, as the line has always been built in 80 bytes
-    std::snprintf(text, sizeof text, "  \xFE Main: %d'ter \x9A" "bergabeparameter = %s", i, argv[i]);
-    TraceLog(text);
+    std::snprintf(text, sizeof text, "  \xFE Main: %zu'ter \x9A" "bergabeparameter = %.*s", i,
+                  static_cast<int>(words[i].size()), words[i].data());
+    if (Status traced = run.trace.Log(text); !traced.ok()) return traced;
   }
+  return {};
 }
 
-void CheckConfigVersion() {
-  Trace(" Main: Pr\x81" "fe die eingelesene Configversion");
-  if (gConfig.version.view() != kRequiredConfigVersion) FatalError(89);
+// Zalvaris.cfg, its version and its tariff: a tariff the costing could not finish with is refused
+// before any report is attempted, and after a wrong version.
+Status ReadConfiguration(Run& run) {
+  if (Status traced = run.trace.Log(" Main: Lese das Configfile aus"); !traced.ok()) return traced;
+  ConsoleConfigProgress progress(run.console);
+  if (Status read = Config_Lesen(run.config, progress, run.trace); !read.ok()) return read;
+  if (Status traced = run.trace.Log(" Main: Pr\x81" "fe die eingelesene Configversion"); !traced.ok()) return traced;
+  if (run.config.version.view() != kRequiredConfigVersion) return NumberedFatal(89);
+  if (auto problem = FirstIncompleteZone(run.config)) return IncompleteZoneFatal(problem->zone, problem->key);
+  return run.trace.Log(" Main: Initialisiere Tagesinformation");
 }
 
-// The switch scan and the keyword dispatch; a fatal condition of either ends the run here.
-void ReadCommandLine(const Words& words) {
+// The switch scan and the keyword dispatch.
+Status ReadCommandLine(Run& run, const Words& words) {
   std::string today = CurrentDate();
-  SwitchScan scan = ScanSwitches(words, today, gConfig, gRequest);
-  if (scan.fatalCode != 0) FatalError(scan.fatalCode);
-  if (scan.switchCount + 1 >= static_cast<int>(words.size())) FatalError(102);
-  if (int code = DispatchKeyword(words, scan.switchCount, today, gConfig, gRequest); code != 0) FatalError(code);
+  SwitchScan scan = ScanSwitches(words, today, run.config, run.request, run.trace);
+  if (!scan.status.ok()) return scan.status;
+  if (scan.switchCount + 1 >= static_cast<int>(words.size())) return NumberedFatal(102);
+  return DispatchKeyword(words, scan.switchCount, today, run.config, run.request);
 }
 
-void PrintClosingLine(double seconds) {
+// The report that the request asks for, from what the reader counted.
+Status WriteRequestedReport(const ReportContext& context, const ReadingResult& result) {
+  const int kind = context.request.kind;
+  if (kind == NodeAlle) return Nodebericht(context, result.nodes);
+  if (IsSingleConnectionKind(kind)) return {};  // its lines are written as the calls come
+  if (Status written = Hauptbericht(context, result.totals); !written.ok()) return written;
+  if (!context.request.mail) return {};
+  return Mailgen(context, result.totals);
+}
+
+// The status screen, the time files and the report.
+Status ReadAndReport(Run& run) {
+  if (Status traced = run.trace.Log(" Main: Zeichne den Rohscreen"); !traced.ok()) return traced;
+  StatusScreen screen(run.console, run.config);
+  screen.Draw(run.request.kind);
+  if (Status traced = run.trace.Log(" Main: Aufruf von TimeFile_Lesen"); !traced.ok()) return traced;
+  ReadingOnScreen sink(run, screen);
+  ReadingResult result;
+  if (Status read = TimeFile_Lesen(run.config, run.request, run.trace, sink, result); !read.ok()) return read;
+  if (Status written = WriteRequestedReport(sink.context(), result); !written.ok()) return written;
+  if (Status traced = run.trace.Log("  Timefile: R\x81" "cksprung wird vorbereitet"); !traced.ok()) return traced;
+  return run.trace.Log(" Main: R\x81" "ckkehr TimeFile_lesen");
+}
+
+void PrintClosingLine(Console& console, double seconds) {
   char text[160];
   std::snprintf(text, sizeof text, "Danke f\x81r die Benutzung von Zalvaris V%s f\x81r Xenia ( %7.3f )",
                 kProgramVersion, seconds);
-  PrintCentered("%s\n", text);
+  PrintCentered(console, "%s\n", text);
 }
 
-int EndOfRun() {
-  int exit_code = gRequest.mail ? gConfig.msgExitLevel : 0;
-  // The node list belongs to the time-file reader and is gone with it; the line marks the step.
-  if (gRequest.kind == NodeAlle) Trace(" Main: Speicher f\x81r Nodelist freigegeben");
-  Trace(" Main: Programm wird beendet");
-  Trace("Programm wird beendet mit Errorcode -> " + std::to_string(exit_code));
-  return exit_code;
+Status EndOfRun(const Run& run, int exitCode) {
+  // The node list belonged to the time-file reader and is gone with it; the line marks the step.
+  if (run.request.kind == NodeAlle) {
+    if (Status traced = run.trace.Log(" Main: Speicher f\x81r Nodelist freigegeben"); !traced.ok()) return traced;
+  }
+  if (Status traced = run.trace.Log(" Main: Programm wird beendet"); !traced.ok()) return traced;
+  return run.trace.Log("Programm wird beendet mit Errorcode -> " + std::to_string(exitCode));
+}
+
+// The fixed sequence of a run, from the trace switch to the closing line. exitCode is set for a
+// run that ends as planned: the INFO screen, the usage pages, or a report.
+Status RunSequence(Run& run, const Words& words, int& exitCode) {
+  if (Status traced = StartTraceFromFirstWord(run, words); !traced.ok()) return traced;
+  Stopwatch(run.stopwatches, kRunStopwatch);
+  if (Status read = ReadConfiguration(run); !read.ok()) return read;
+  if (words.size() > 1) {
+    if (MatchKeyword(words[1], {"INFO"})) {
+      ShowInfoScreen(run.console);
+      exitCode = 0;
+      return {};
+    }
+    if (Status read = ReadCommandLine(run, words); !read.ok()) return read;
+  }
+  run.console.ClearScreen();
+  if (run.request.kind == Keiner) {
+    ShowUsageScreens(run.console);
+    exitCode = -1;
+    return {};
+  }
+  if (Status done = ReadAndReport(run); !done.ok()) return done;
+  run.console.CursorTo(kClosingLine.row, kClosingLine.column);
+  PrintClosingLine(run.console, Stopwatch(run.stopwatches, kRunStopwatch));
+  exitCode = run.request.mail ? run.config.msgExitLevel : 0;
+  return EndOfRun(run, exitCode);
 }
 
 }  // namespace
 
 int ZalvarisMain(int argc, char** argv) {
-  ConsoleInit();
-  StartTraceFromFirstWord(argc, argv);
-  Stopwatch(kRunStopwatch);
-  Trace(" Main: Lese das Configfile aus");
-  Config_Lesen();
-  CheckConfigVersion();
-  // A tariff the costing could not finish with is refused before any report is attempted.
-  ValidateTariffZones();
-  Trace(" Main: Initialisiere Tagesinformation");
-  gRequest.day = "0";
-  gRequest.month = "0";
-  gRequest.year = "0";
-  Words words(argv, argv + argc);
-  if (argc > 1) {
-    if (MatchKeyword(words[1], {"INFO"})) ShowInfoScreen();
-    ReadCommandLine(words);
-  }
-  ClearScreen();
-  if (gRequest.kind == Keiner) ShowUsageScreens();
-  Trace(" Main: Zeichne den Rohscreen");
-  DrawScreen(gRequest.kind);
-  Trace(" Main: Aufruf von TimeFile_Lesen");
-  TimeFile_Lesen(gRequest);
-  Trace(" Main: R\x81" "ckkehr TimeFile_lesen");
-  CursorTo(kClosingRow, 0);
-  PrintClosingLine(Stopwatch(kRunStopwatch));
-  return EndOfRun();
+  Console console(STDOUT_FILENO, LocaleIsUtf8());
+  // The configuration holds up to 25,000 prefixes: the run lives on the heap, not the stack.
+  auto run = std::make_unique<Run>(console);
+  int exitCode = 0;
+  Status status = RunSequence(*run, Words(argv, argv + argc), exitCode);
+  if (!status.ok()) exitCode = FatalError(status.fatal(), console, run->trace, run->config.version.view());
+  console.Flush();
+  return exitCode;
 }

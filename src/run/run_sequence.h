@@ -1,5 +1,5 @@
 // The program's entry: the fixed run sequence from the trace switch to the exit code.
 #pragma once
 
-// Runs one report request; returns only when the process is to end with the returned code.
+// Runs one report request and returns the exit code of the process.
 int ZalvarisMain(int argc, char** argv);

@@ -53,15 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReportRequest request;
   // /DEBUG writes the trace file into the current directory; libFuzzer's own files stay put.
   FUZZ_CHECK(chdir(ScratchDirectory().c_str()) == 0);
-  SwitchScan scan = ScanSwitches(words, today, *config, request);
+  Trace trace;
+  SwitchScan scan = ScanSwitches(words, today, *config, request, trace);
   unlink("ZalDebug.dat");
   FUZZ_CHECK(fchdir(gStartDirectory) == 0);
-  FUZZ_CHECK(scan.fatalCode == 0 || scan.fatalCode == 112 || scan.fatalCode == 150 ||
-             scan.fatalCode == 151);
+  int scanFatal = scan.status.ok() ? 0 : scan.status.fatal().code;
+  FUZZ_CHECK(scanFatal == 0 || scanFatal == 112 || scanFatal == 150 || scanFatal == 151);
   FUZZ_CHECK(scan.switchCount >= 0 && scan.switchCount <= static_cast<int>(words.size()));
-  if (scan.fatalCode != 0) return 0;
+  if (scanFatal != 0) return 0;
 
-  int fatal = DispatchKeyword(words, scan.switchCount, today, *config, request);
+  Status dispatched = DispatchKeyword(words, scan.switchCount, today, *config, request);
+  int fatal = dispatched.ok() ? 0 : dispatched.fatal().code;
   FUZZ_CHECK(fatal == 0 || fatal == 100 || fatal == 101);
   FUZZ_CHECK(request.kind >= Keiner && request.kind <= EinzelMJ);
   if (fatal != 0) return 0;

@@ -40,12 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Without any tariff line the check passes and the costing refuses the first call on purpose.
   if (!config->tariffDefined || FirstIncompleteZone(*config)) return 0;
 
-  gConfig = *config;
-  PrepareCosting();
+  CostTables tables = PrepareCosting(*config);
   for (std::string_view line : kCalls) {
-    CallRecord call = ParseTimeFileLine(line);
+    CallRecord call = ParseTimeFileLine(*config, line);
     FUZZ_CHECK(call.status != None);
-    CostCall(call);
+    FUZZ_CHECK(CostCall(tables, call).ok());
     FUZZ_CHECK(call.units >= 1);
   }
   return 0;

@@ -61,17 +61,13 @@ Area WriteArea(std::string_view input, const std::string& directory) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  MsgKitStart({0, 2, 0});
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  MsgKit kit = MsgKitStart({0, 2, 0});
   const std::string& directory = ScratchDirectory();
   EmptyDirectory(directory);
   Area before = WriteArea(std::string_view(reinterpret_cast<const char*>(data), size), directory);
 
-  auto area = MsgOpenArea(directory, kOpenExistingArea, before.type);
+  auto area = MsgOpenArea(kit, directory, kOpenExistingArea, before.type);
   FUZZ_CHECK(area != nullptr);
   uint32_t highest = MsgHighestNumber(*area);
   uint32_t number = 0;
@@ -83,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!posted) return 0;
   FUZZ_CHECK(number > highest);
   FUZZ_CHECK(before.names.count(std::to_string(number) + ".msg") == 0);
-  auto reopened = MsgOpenArea(directory, kOpenExistingArea, before.type);
+  auto reopened = MsgOpenArea(kit, directory, kOpenExistingArea, before.type);
   FUZZ_CHECK(reopened != nullptr);
   FUZZ_CHECK(MsgHighestNumber(*reopened) >= number);
   return 0;

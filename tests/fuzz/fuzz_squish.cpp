@@ -31,18 +31,14 @@ Base BaseOnDisk(const std::string& path) { return {FileBytes(path + ".sqd"), Fil
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  MsgKitStart({0, 2, 0});
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  MsgKit kit = MsgKitStart({0, 2, 0});
   const std::string path = ScratchDirectory() + "/kosten";
   Base before = BaseOfInput(std::string_view(reinterpret_cast<const char*>(data), size));
   PutFile(path + ".sqd", before.data);
   PutFile(path + ".sqi", before.index);
 
-  auto area = MsgOpenArea(path, kOpenExistingArea, kAreaTypeSquish | kAreaTypeEcho);
+  auto area = MsgOpenArea(kit, path, kOpenExistingArea, kAreaTypeSquish | kAreaTypeEcho);
   if (!area) {
     // A base the kit refuses is left exactly as it was found.
     FUZZ_CHECK(BaseOnDisk(path) == before);
@@ -66,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // A base the kit accepted and appended to is still one it accepts, one message longer.
   FUZZ_CHECK(number == highest + 1);
-  auto reopened = MsgOpenArea(path, kOpenExistingArea, kAreaTypeSquish | kAreaTypeEcho);
+  auto reopened = MsgOpenArea(kit, path, kOpenExistingArea, kAreaTypeSquish | kAreaTypeEcho);
   FUZZ_CHECK(reopened != nullptr);
   FUZZ_CHECK(MsgHighestNumber(*reopened) == number);
   FUZZ_CHECK(MsgCloseArea(std::move(reopened)));

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "calls/call_cost.h"
 #include "config/config_reader.h"
 #include "config/tariff_tables.h"
 
@@ -21,13 +20,22 @@ void PutFile(const std::string& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void LoadExampleConfig() {
-  std::string text = FileBytes(ZALVARIS_SOURCE_DIR "/examples/Zalvaris.cfg");
-  FUZZ_CHECK(!text.empty());
-  ReadConfigText(gConfig, text, [] {});
-  FinishTariffTables(gConfig);
-  FUZZ_CHECK(!FirstIncompleteZone(gConfig));
-  PrepareCosting();
+const Config& ExampleConfig() {
+  static const Config* config = [] {
+    std::string text = FileBytes(ZALVARIS_SOURCE_DIR "/examples/Zalvaris.cfg");
+    FUZZ_CHECK(!text.empty());
+    auto* read = new Config();
+    ReadConfigText(*read, text, [] {});
+    FinishTariffTables(*read);
+    FUZZ_CHECK(!FirstIncompleteZone(*read));
+    return read;
+  }();
+  return *config;
+}
+
+const CostTables& ExampleCostTables() {
+  static const CostTables tables = PrepareCosting(ExampleConfig());
+  return tables;
 }
 
 const std::string& ScratchDirectory() {

@@ -5,12 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "calls/call_cost.h"
+#include "config/config.h"
+
 // The bytes of a file, or "" when it cannot be read.
 std::string FileBytes(const std::string& path);
 void PutFile(const std::string& path, std::string_view bytes);
 
-// Reads examples/Zalvaris.cfg into gConfig as the program does, and indexes the prefixes.
-void LoadExampleConfig();
+// examples/Zalvaris.cfg as the program reads it, and its cost tables; read once per process.
+const Config& ExampleConfig();
+const CostTables& ExampleCostTables();
 
 // A fresh directory under /dev/shm (fsync costs nothing there; /tmp where it is missing), made
 // once per process.

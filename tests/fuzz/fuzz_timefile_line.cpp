@@ -9,7 +9,7 @@
 #include "calls/call_selection.h"
 #include "calls/time_file_line.h"
 #include "fuzz_support.h"
-#include "run/report_request.h"
+#include "vocabulary/report_request.h"
 
 namespace {
 
@@ -50,18 +50,18 @@ std::vector<SelectionValues> RequestsAround(const CallDate& d) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  LoadExampleConfig();
+  ExampleCostTables();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view line(reinterpret_cast<const char*>(data), size);
-  CallRecord call = ParseTimeFileLine(line);
+  CallRecord call = ParseTimeFileLine(ExampleConfig(), line);
   CallDate date = CallDateOfLine(line);
   FUZZ_CHECK(call.status == None || call.status == StatusOfLine(line));
   if (call.status == None) return 0;
 
-  CostCall(call);
+  FUZZ_CHECK(CostCall(ExampleCostTables(), call).ok());
   FUZZ_CHECK(call.zone >= 0 && call.zone <= 9);
   FUZZ_CHECK(call.units >= 1);
   FUZZ_CHECK(call.startTime.size() == 8);

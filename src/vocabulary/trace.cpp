@@ -1,9 +1,5 @@
-#include "run/trace.h"
+#include "vocabulary/trace.h"
 
-#include <string>
-
-#include "display/console.h"
-#include "run/fatal_error.h"
 #include "util/calendar.h"
 #include "util/output_file.h"
 
@@ -18,11 +14,10 @@ std::string TraceLine(std::string_view date, std::string_view time, std::string_
   return line;
 }
 
-void TraceLog(std::string_view text) {
-  // Opened and closed for every line, so each line is in the file even if the run ends next.
+Status Trace::Log(std::string_view text) const {
+  if (!on_) return {};
   OutputFile file(kTraceFile, "ab");
   bool written = file.ok() && file.Write(TraceLine(CurrentDate(), CurrentTime(), text));
-  if (file.Close() && written) return;
-  ConsoleWrite("\xFE Fataler Fehler : Logging nicht m\x94glich !!\n");
-  EndProcess(255);
+  if (file.Close() && written) return {};
+  return TraceWriteFatal();
 }

@@ -1,4 +1,4 @@
-// What the command line asked for: the one ReportRequest of the run.
+// What the command line asked for: the one ReportRequest of a run, and the report kinds.
 #pragma once
 
 #include "util/field.h"
@@ -18,6 +18,11 @@ enum ReportKind : int {
   Einzel = 25, EinzelM = 26, EinzelMJ = 27,
 };
 
+inline bool IsWeekKind(int kind) { return kind >= Woche && kind <= WocheTMJ; }
+inline bool IsSingleConnectionKind(int kind) { return kind >= Einzel && kind <= EinzelMJ; }
+// The kinds whose result is a period report (and, with /MAIL, its message).
+inline bool IsPeriodKind(int kind) { return kind != Keiner && kind != NodeAlle && !IsSingleConnectionKind(kind); }
+
 // One date of a week report, as decimal texts without leading zeros.
 struct WeekDay {
   Field<2> day;
@@ -25,6 +30,7 @@ struct WeekDay {
   Field<2> year;
 };
 
+// Filled once by the command line, then only read.
 struct ReportRequest {
   int kind = Keiner;
   Field<2> day{"0"};
@@ -35,8 +41,4 @@ struct ReportRequest {
   int nextMonth = 0;
   int nextYear = 0;
   bool mail = false;
-  bool debug = false;
 };
-
-// The run's request; filled by the command line, then only read.
-extern ReportRequest gRequest;

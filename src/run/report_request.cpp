@@ -1,3 +1,0 @@
-#include "run/report_request.h"
-
-ReportRequest gRequest;
