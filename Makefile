@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 PACKAGES := g++ cmake make libgtest-dev libgmock-dev faketime tmux crashmail clang libclang-rt-14-dev locales
 PACKAGE_CHECK := dpkg-query -W -f='$${Status}\n' $(PACKAGES) 2>/dev/null | grep -c 'install ok installed'
 
-.PHONY: all deps build build-asan build-fuzz test demo bench fuzz fuzz-smoke clean
+.PHONY: all deps layers build build-asan build-fuzz test demo bench fuzz fuzz-smoke clean
 
 all: build
 
@@ -32,9 +32,13 @@ build-asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZALVARIS_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build build-asan -j $(JOBS)
 
+# The folders under src/ form layers: each may include only the folders below it.
+layers:
+	tools/check_layers.sh
+
 # Every test once in the normal build and once more under AddressSanitizer and UBSan, and every
 # fuzz target for a short while so that none of them decays.
-test: deps build build-asan fuzz-smoke
+test: deps layers build build-asan fuzz-smoke
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
