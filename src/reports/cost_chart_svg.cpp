@@ -151,10 +151,11 @@ void AppendHead(std::string& svg, const Layout& layout) {
                kWidth, layout.height, kWidth, layout.height, kWidth, layout.height);
 }
 
+// Blanks are kept as the report writes them (a node-month title has two in a row).
 void AppendTitle(std::string& svg, std::string_view titleCp437) {
   double size = FittingFontSize(titleCp437.size(), kWidth - 40, 16);
   AppendFormat(svg,
-               "<text id=\"title\" x=\"%.0f\" y=\"34\" text-anchor=\"middle\" font-size=\"%.1f\" "
+               "<text id=\"title\" xml:space=\"preserve\" x=\"%.0f\" y=\"34\" text-anchor=\"middle\" font-size=\"%.1f\" "
                "font-weight=\"bold\" fill=\"#222222\">%s</text>\n",
                kWidth / 2, size, XmlText(titleCp437).c_str());
 }
