@@ -182,6 +182,14 @@ Field<9> StartTimeOf(std::string_view endTime, int32_t connectSeconds) {
   return Field<9>(ThreeNumbers(second / 3600, second / 60 % 60, second % 60, ':').view());
 }
 
+std::string_view DialledNumberOf(std::string_view line, CallStatus status) {
+  constexpr size_t kStatusColumn = 22;
+  std::string_view lead = status == Mailed ? "Mailed " : status == Connected ? "Connected to " : "";
+  if (lead.empty() || SubString(line, kStatusColumn, static_cast<int>(lead.size())) != lead) return {};
+  std::string_view rest = line.substr(kStatusColumn + lead.size());
+  return rest.substr(0, rest.find(' '));
+}
+
 CallRecord ParseTimeFileLine(const Config& config, std::string_view line) {
   return ParseCallLine(config, line, StatusOfLine(line), CallDateOfLine(line));
 }

@@ -50,6 +50,11 @@ Field<9> StartTimeOf(std::string_view endTime, int32_t connectSeconds);
 // Seconds since midnight of an hh:mm:ss text.
 int SecondOfDay(std::string_view time);
 
+// The number a call line dialled: the word after "Mailed " or "Connected to " (column 22) up to the
+// next blank, such as "+49-30-1234567" or "0241123456"; empty when the line names none. Only the
+// CSV export asks for it, so it is read from the line when needed and not kept in CallRecord.
+std::string_view DialledNumberOf(std::string_view line, CallStatus status);
+
 // The CallRecord of one line (without its line end). Lines that are no calls get status None.
 // The holidays and zone 0's first prefix (the area code of a local number) come from config.
 CallRecord ParseTimeFileLine(const Config& config, std::string_view line);

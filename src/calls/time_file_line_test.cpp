@@ -96,6 +96,26 @@ TEST_F(TimeFileLineTest, LinesThatAreNoCalls) {
   for (const std::string& line : lines) EXPECT_EQ(ParseTimeFileLine(*config, line).status, None) << line;
 }
 
+TEST_F(TimeFileLineTest, DialledNumberIsTheWordAfterTheStatus) {
+  const struct {
+    const char* line;
+    CallStatus status;
+    const char* number;
+  } cases[] = {
+      {"08 Jan 1996 10:12:51  Mailed +49-2421-55501 (2:2410/35.7@fidonet) FAIL 0:45 min.", Mailed,
+       "+49-2421-55501"},
+      {"08 Jan 1996 22:31:40  Connected to 0241123456 for 3:05 min.", Connected, "0241123456"},
+      {"08 Jan 1996 22:31:40  Connected to +49-30-1234567", Connected, "+49-30-1234567"},  // ends the line
+      {"08 Jan 1996 22:31:40  Connected to \x1B,\"x\" for 3:05", Connected, "\x1B,\"x\""},  // taken as it is
+      {"08 Jan 1996 10:12:51  Mailed  +49-30-1 (1:2/3) OK 0:45", Mailed, ""},  // two blanks: no word
+      {"08 Jan 1996 22:31:40  Connected +49-30-1 for 3:05", Connected, ""},    // no "to"
+      {"08 Jan 1996 22:31:40  Connected to ", Connected, ""},
+      {"08 Jan 1996 10:12:51  Mailed +49-30-1 (1:2/3) OK 0:45", Connected, ""},  // status and line differ
+      {"08 Jan 1996 10:12:51  Mailed +49-30-1 (1:2/3) OK 0:45", None, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DialledNumberOf(c.line, c.status), c.number) << c.line;
+}
+
 TEST_F(TimeFileLineTest, DateColumnsAreReadAsDecimalPrefixes) {
   const struct {
     const char* columns;

@@ -31,6 +31,10 @@ struct TariffZone {
   uint8_t ausland = 0;
 };
 
+// The character set of the report files: the original's code page 437 with CR LF, or UTF-8 with
+// LF for today's editors.
+enum class ReportCharset : uint8_t { Cp437, Utf8 };
+
 struct Config {
   Field<99> timeFiles[kMaxTimeFiles];
   int16_t timeFileCount = 0;
@@ -65,4 +69,8 @@ struct Config {
   FidoAddress msgVonAdr;
   uint8_t msgExitLevel = 250;
   int32_t msgAttrib = 0;
+  // The exports for today's tools; each is off unless switched on.
+  ReportCharset reportZeichensatz = ReportCharset::Cp437;
+  bool csvExport = false;  // beside each report file its calls or nodes as CSV (.csv)
+  bool grafik = false;     // beside each period report its costs as a bar chart (.svg)
 };

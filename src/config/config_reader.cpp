@@ -80,6 +80,15 @@ void ReadMessageKeys(Config& c, std::string_view line) {
   if (auto value = ConfigValueOf(line, "MSGATTRIB")) c.msgAttrib = Low32(*value);
 }
 
+// Each export is switched on by its one exact value; any other value leaves it off, so a typing
+// error never changes the files a configuration writes.
+void ReadExportKeys(Config& c, std::string_view line) {
+  if (auto value = ConfigValueOf(line, "REPORTZEICHENSATZ"))
+    c.reportZeichensatz = EqualsUpper(*value, "UTF-8") ? ReportCharset::Utf8 : ReportCharset::Cp437;
+  if (auto value = ConfigValueOf(line, "CSVEXPORT")) c.csvExport = *value == "1";
+  if (auto value = ConfigValueOf(line, "GRAFIK")) c.grafik = *value == "1";
+}
+
 }  // namespace
 
 std::optional<std::string_view> ConfigValueOf(std::string_view line, std::string_view keyword) {
@@ -105,6 +114,7 @@ void ApplyConfigLine(Config& config, std::string_view line) {
   ReadGeneralKeys(config, line);
   ReadTariffLine(config, line);
   ReadMessageKeys(config, line);
+  ReadExportKeys(config, line);
 }
 
 bool DotBeforeRead(int& pass_counter) {

@@ -215,3 +215,33 @@ TEST(ConfigReader, DotBeforeEvery52ndRead) {
 }
 
 }  // namespace
+
+TEST(ConfigReader, ExportsAreOnOnlyForTheirExactValue) {
+  using enum ReportCharset;
+  struct Case {
+    const char* text;
+    ReportCharset charset;
+    bool csv;
+    bool chart;
+  } cases[] = {
+      {"", Cp437, false, false},
+      {"REPORTZEICHENSATZ UTF-8\nCSVEXPORT 1\nGRAFIK 1\n", Utf8, true, true},
+      {"reportzeichensatz  utf-8 ;UTF-8 as any charset name\r\ncsvexport 1;x\r\nGrafik 1\r\n", Utf8, true, true},
+      {"REPORTZEICHENSATZ CP437\nCSVEXPORT 0\nGRAFIK 0\n", Cp437, false, false},
+      {"REPORTZEICHENSATZ UTF8\nCSVEXPORT 01\nGRAFIK 2\n", Cp437, false, false},
+      {"REPORTZEICHENSATZ UTF-16\nCSVEXPORT 1x\nGRAFIK ja\n", Cp437, false, false},
+      {"REPORTZEICHENSATZ\nCSVEXPORT\nGRAFIK\n", Cp437, false, false},
+      {"REPORTZEICHENSATZ UTF-8\tx\nCSVEXPORT\t1\nGRAFIK -1\n", Cp437, false, false},
+      {";REPORTZEICHENSATZ UTF-8\n CSVEXPORT 1\n;GRAFIK 1\n", Cp437, false, false},
+      // The last line of a key wins, in both directions.
+      {"REPORTZEICHENSATZ UTF-8\nREPORTZEICHENSATZ x\nCSVEXPORT 1\nCSVEXPORT 0\nGRAFIK 0\nGRAFIK 1\n",
+       Cp437, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto config = ReadText(c.text);
+    EXPECT_EQ(config->reportZeichensatz, c.charset);
+    EXPECT_EQ(config->csvExport, c.csv);
+    EXPECT_EQ(config->grafik, c.chart);
+  }
+}
