@@ -4,11 +4,14 @@ CMAKE_FLAGS ?=
 
 # Debian packages the build and the tests need: compiler, CMake, GoogleTest, libfaketime for the
 # frozen clock of the end-to-end tests, tmux for the real-terminal screen tests, crashmail as an
-# independent reader of *.MSG areas, clang's fuzzing runtime for the fuzz targets.
-PACKAGES := g++ cmake make libgtest-dev libgmock-dev faketime tmux crashmail clang libclang-rt-14-dev locales
+# independent reader of *.MSG areas, clang's fuzzing runtime for the fuzz targets; for the package
+# checks groff and man-db (the manual page), dpkg-dev and file (the package's dependencies),
+# lintian, and systemd (systemd-analyze for the example units).
+PACKAGES := g++ cmake make libgtest-dev libgmock-dev faketime tmux crashmail clang libclang-rt-14-dev locales \
+  groff-base man-db dpkg-dev file lintian systemd
 PACKAGE_CHECK := dpkg-query -W -f='$${Status}\n' $(PACKAGES) 2>/dev/null | grep -c 'install ok installed'
 
-.PHONY: all deps layers build build-asan build-fuzz test demo bench fuzz fuzz-smoke clean
+.PHONY: all deps layers build build-asan build-fuzz test demo install deb bench fuzz fuzz-smoke clean
 
 all: build
 
@@ -28,6 +31,16 @@ build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build build -j $(JOBS)
 
+# The program to $(PREFIX)/bin, its manual page to share/man/man1, the README and examples/ to
+# share/doc/zalvaris; DESTDIR puts the whole tree below a staging directory.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR='$(DESTDIR)' cmake --install build --prefix '$(PREFIX)'
+
+# The same files under /usr as a Debian package: build/zalvaris_<version>_<arch>.deb.
+deb: build
+	cd build && cpack -G DEB
+
 build-asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZALVARIS_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build build-asan -j $(JOBS)
@@ -36,11 +49,15 @@ build-asan:
 layers:
 	tools/check_layers.sh
 
-# Every test once in the normal build and once more under AddressSanitizer and UBSan, and every
-# fuzz target for a short while so that none of them decays.
+# Every test once in the normal build and once more under AddressSanitizer and UBSan, every fuzz
+# target for a short while so that none of them decays, then the manual page, `make install` and
+# `make deb` as a sysop would meet them.
 test: deps layers build build-asan fuzz-smoke
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	tests/packaging/manpage_test.sh
+	tests/packaging/install_test.sh
+	tests/packaging/deb_test.sh
 
 # Runs a month report for March 1996 on a scratch copy of examples/, then shows the report file
 # (code page 437, CR LF) converted for the terminal.
