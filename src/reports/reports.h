@@ -39,7 +39,7 @@ struct SingleReport {
   Field<99> lastHeaderPath;
 };
 
-// The period report (the kinds that IsPeriodKind names).
+// The period report (every kind but the all-nodes and the single-connection report).
 Status Hauptbericht(const ReportContext& context, const CallTotals& totals);
 // Appends one interim block to zwischen.ber for the time file just read.
 Status Zwischenbericht(const ReportContext& context, std::string_view timeFilePath, int32_t calls, int32_t units,

@@ -20,8 +20,6 @@ enum ReportKind : int {
 
 inline bool IsWeekKind(int kind) { return kind >= Woche && kind <= WocheTMJ; }
 inline bool IsSingleConnectionKind(int kind) { return kind >= Einzel && kind <= EinzelMJ; }
-// The kinds whose result is a period report (and, with /MAIL, its message).
-inline bool IsPeriodKind(int kind) { return kind != Keiner && kind != NodeAlle && !IsSingleConnectionKind(kind); }
 
 // One date of a week report, as decimal texts without leading zeros.
 struct WeekDay {
