@@ -5,6 +5,7 @@
 
 #include "platform/terminal.h"
 #include "run/fatal_error.h"
+#include "util/text.h"
 #include "util/version.h"
 
 namespace {
@@ -61,6 +62,7 @@ constexpr char kPage3[] =
     "  /MsgVonName=<Name>      = <Name> wird als Absender  benutzt\n"
     "  /MsgAnAdr=<ADR>         = <ADR>  wird als Empf\x84nger benutzt\n"
     "  /MsgVonAdr=<ADR>        = <ADR>  wird als Absender  benutzt\n";
+constexpr std::string_view kPrompt = " -*- Weiter mit einer Taste -*-\n";
 constexpr int kScreenWidth = 80;
 // PrintCentered builds its text in a 512-byte buffer.
 constexpr size_t kCenteredCapacity = 511;
@@ -101,6 +103,30 @@ std::string_view UsagePage(int page) {
     case 2: return kPage2;
     default: return kPage3;
   }
+}
+
+std::string HelpText() {
+  std::string_view first = UsagePage(1);
+  first.remove_prefix(first.find(" Syntax :"));
+  std::string text;
+  for (std::string_view page : {first, UsagePage(2)}) {
+    page.remove_suffix(kPrompt.size());
+    text += page;
+  }
+  text += UsagePage(3);
+  return text;
+}
+
+std::string VersionLine() { return std::string("zalvaris ") + kProgramVersion + " (built " + IsoDateOf(__DATE__) + ")\n"; }
+
+std::string IsoDateOf(std::string_view compilerDate) {
+  constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  size_t at = kMonths.find(compilerDate.substr(0, 3));
+  if (compilerDate.size() != 11 || at == std::string_view::npos || at % 3 != 0) return std::string(compilerDate);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4s-%02d-%02d", compilerDate.data() + 7, static_cast<int>(at / 3 + 1),
+                static_cast<int>(DecimalPrefix(compilerDate.substr(4, 2))));
+  return text;
 }
 
 void ShowUsageScreens(Console& console) {

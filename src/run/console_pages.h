@@ -16,6 +16,15 @@ void ShowUsageScreens(Console& console);
 // Clears the screen and shows the program's version and build. The run then ends with exit code 0.
 void ShowInfoScreen(Console& console);
 
+// What --help prints: the usage pages one after the other, without the line that calls the
+// command line wrong and without the prompts for a key, since nothing waits.
+std::string HelpText();
+
+// What --version prints: "zalvaris 0.08 (built 2026-12-16)" with the day the program was built.
+std::string VersionLine();
+// "2026-12-16" for the compiler's date text "Dec 16 2026"; the text itself when it has another form.
+std::string IsoDateOf(std::string_view compilerDate);
+
 // Expands "%d" (an int) and "%s" (a text) of format, copies every other character, and writes
 // the result centred: ESC [ n C with n = (80 - length) / 2, the length counting line breaks.
 void PrintCentered(Console& console, const char* format, ...);

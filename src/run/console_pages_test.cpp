@@ -1,6 +1,7 @@
 #include "run/console_pages.h"
 
 #include <algorithm>
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,24 @@ TEST(ConsolePages, UsagePagesEndWithTheirPrompts) {
   EXPECT_TRUE(UsagePage(1).ends_with(" -*- Weiter mit einer Taste -*-\n"));
   EXPECT_TRUE(UsagePage(2).ends_with(" -*- Weiter mit einer Taste -*-\n"));
   EXPECT_TRUE(UsagePage(3).starts_with(" Komandoschalter :                \n"));
+}
+
+TEST(ConsolePages, HelpIsThePagesWithoutTheirPromptsAndTheErrorLine) {
+  std::string help = HelpText();
+  EXPECT_TRUE(help.starts_with(" Syntax : Zalvaris [Komandoschalter] \x9A" "bergabeparameter\n"));
+  EXPECT_EQ(help.find("Weiter mit einer Taste"), std::string::npos);
+  EXPECT_EQ(help.find("Falscher"), std::string::npos);
+  EXPECT_NE(help.find("Zalvaris Jahresreport               -- -- yy  \n           Zalvaris NodeMonatsreport"),
+            std::string::npos);  // page 2 follows page 1 directly
+  EXPECT_TRUE(help.ends_with(UsagePage(3)));
+}
+
+TEST(ConsolePages, VersionNamesTheBuildDay) {
+  EXPECT_EQ(IsoDateOf("Dec 16 2026"), "2026-12-16");
+  EXPECT_EQ(IsoDateOf("Mar  4 1996"), "1996-03-04");
+  EXPECT_EQ(IsoDateOf("??? ?? ????"), "??? ?? ????");
+  EXPECT_TRUE(std::regex_match(VersionLine(), std::regex("zalvaris 0\\.08 \\(built [0-9]{4}-[0-9]{2}-[0-9]{2}\\)\n")))
+      << VersionLine();
 }
 
 TEST(Stopwatch, StartsThenStops) {

@@ -164,9 +164,21 @@ Status EndOfRun(const Run& run, int exitCode) {
   return run.trace.Log("Programm wird beendet mit Errorcode -> " + std::to_string(exitCode));
 }
 
+// --help and --version as the first word answer at once and need no configuration, so that they
+// work wherever a sysop asks them. True when the word was one of them.
+bool AnsweredUnixOption(Console& console, const Words& words) {
+  if (words.size() < 2 || (words[1] != "--help" && words[1] != "--version")) return false;
+  console.Write(words[1] == "--help" ? HelpText() : VersionLine());
+  return true;
+}
+
 // The fixed sequence of a run, from the trace switch to the closing line. exitCode is set for a
-// run that ends as planned: the INFO screen, the usage pages, or a report.
+// run that ends as planned: --help, --version, the INFO screen, the usage pages, or a report.
 Status RunSequence(Run& run, const Words& words, int& exitCode) {
+  if (AnsweredUnixOption(run.console, words)) {
+    exitCode = 0;
+    return {};
+  }
   if (Status traced = StartTraceFromFirstWord(run, words); !traced.ok()) return traced;
   Stopwatch(run.stopwatches, kRunStopwatch);
   if (Status read = ReadConfiguration(run); !read.ok()) return read;

@@ -57,6 +57,26 @@ TEST(RunControl, UnknownKeywordsShowTheUsagePages) {
   }
 }
 
+TEST(RunControl, HelpAndVersionAnswerWithoutConfigurationOrSound) {
+  ScratchDir dir;  // no Zalvaris.cfg
+  RunOptions options;
+  options.env["ZALVARIS_TONE_LOG"] = dir.path() + "/" + kToneLog;
+  options.locale = "C.UTF-8";
+  RunResult help = dir.Run({"--help"}, options);
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(help.out.starts_with(" Syntax : Zalvaris [Komandoschalter] \xc3\x9c" "bergabeparameter\n")) << help.out;
+  EXPECT_TRUE(help.out.ends_with("  /MsgVonAdr=<ADR>        = <ADR>  wird als Absender  benutzt\n"));
+  EXPECT_EQ(help.out.find('\x1b'), std::string::npos);  // no cursor moves: it reads well in a pipe
+  RunResult version = dir.Run({"--version", "ignored"}, options);
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("zalvaris 0\\.08 \\(built [0-9]{4}-[0-9]{2}-[0-9]{2}\\)\n")))
+      << version.out;
+  EXPECT_FALSE(dir.Exists(kToneLog));
+  // Anywhere but first they are unknown words, as before.
+  dir.Write("Zalvaris.cfg", kConfig);
+  EXPECT_EQ(dir.Run({"/MAIL", "--help"}).exitCode, 255);
+}
+
 TEST(RunControl, InfoScreenInEitherCase) {
   for (const char* word : {"INFO", "info"}) {
     RunDir run;
