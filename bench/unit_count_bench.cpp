@@ -2,12 +2,14 @@
 // call lasting more than 100,000 minutes and up to the 2^31 - 1 seconds the reader accepts, in
 // the ten zones of the bench tariff, read and parsed as the program does and then costed through
 // CountUnits. Prints the time per line for CountUnits, and on a sample of the lines for the
-// hour-by-hour count it replaced, and checks that both give the same units.
+// hour-by-hour count it replaced, and checks that both give the same units. The time file is
+// written once per number of lines into the data directory and reused.
 //
 //   zal_unit_count_bench <data directory> [lines]
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -80,6 +82,28 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// On a busy machine a line may have waited for the processor: the slowest lines of the pass are
+// timed again, each as its best of five, and the slowest of those is the slowest line. Its time
+// is left in times.
+size_t SlowestLine(const std::vector<Call>& calls, const std::vector<HourlyUnits>& tables, std::vector<double>& times) {
+  std::vector<size_t> lines(calls.size());
+  for (size_t i = 0; i < lines.size(); ++i) lines[i] = i;
+  size_t candidates = std::min<size_t>(50, lines.size());
+  std::partial_sort(lines.begin(), lines.begin() + static_cast<long>(candidates), lines.end(),
+                    [&](size_t a, size_t b) { return times[a] > times[b]; });
+  size_t slowest = lines[0];
+  for (size_t k = 0; k < candidates; ++k) {
+    const Call& c = calls[lines[k]];
+    for (int repeat = 0; repeat < 5; ++repeat) {
+      auto before = std::chrono::steady_clock::now();
+      CountUnits(tables[c.zone], c.startSecond, c.connectSeconds, c.weekendOrHoliday);
+      times[lines[k]] = std::min(times[lines[k]], Seconds(before));
+    }
+    if (times[lines[k]] > times[slowest]) slowest = lines[k];
+  }
+  return slowest;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,23 +113,23 @@ int main(int argc, char** argv) {
   }
   long lines = argc > 2 ? std::atol(argv[2]) : 1000000;
   std::filesystem::create_directories(argv[1]);
-  std::string path = std::string(argv[1]) + "/long-calls.tim";
-  WriteLongCalls(path, lines);
+  std::string path = std::string(argv[1]) + "/long-calls-" + std::to_string(lines) + ".tim";
+  if (!std::filesystem::exists(path)) WriteLongCalls(path, lines);
   std::vector<Call> calls = ReadCalls(path);
   std::vector<HourlyUnits> tables;
   for (const BenchZone& zone : kBenchZones) tables.push_back(UnitsOf(zone));
 
   std::vector<int32_t> units(calls.size());
-  double slowest = 0.0;
+  std::vector<double> times(calls.size());
   auto start = std::chrono::steady_clock::now();
   for (size_t i = 0; i < calls.size(); ++i) {
     const Call& c = calls[i];
     auto before = std::chrono::steady_clock::now();
     units[i] = CountUnits(tables[c.zone], c.startSecond, c.connectSeconds, c.weekendOrHoliday).units;
-    slowest = std::max(slowest, Seconds(before));
+    times[i] = Seconds(before);
   }
   double counted = Seconds(start);
-
+  size_t slowestLine = SlowestLine(calls, tables, times);
   long sampled = 0, differing = 0;
   start = std::chrono::steady_clock::now();
   for (size_t i = 0; i < calls.size(); i += kSampleEvery, ++sampled) {
@@ -116,8 +140,11 @@ int main(int argc, char** argv) {
   double reference = Seconds(start);
 
   std::printf("%zu calls of 100,000 minutes and more\n", calls.size());
-  std::printf("  CountUnits            %10.3f us per line (slowest line %.1f us), %.2f s in all\n",
-              counted * 1e6 / static_cast<double>(calls.size()), slowest * 1e6, counted);
+  std::printf("  CountUnits            %10.3f us per line, %.2f s in all\n",
+              counted * 1e6 / static_cast<double>(calls.size()), counted);
+  const Call& slow = calls[slowestLine];
+  std::printf("  slowest line          %10.3f us (line %zu, zone %s, %d s)\n", times[slowestLine] * 1e6,
+              slowestLine + 1, kBenchZones[slow.zone].name, slow.connectSeconds);
   std::printf("  hour by hour          %10.3f us per line (on every %ldth line)\n",
               reference * 1e6 / static_cast<double>(sampled), kSampleEvery);
   std::printf("  different unit counts %ld of %ld sampled lines\n", differing, sampled);
