@@ -19,19 +19,6 @@ struct Tariff {
   std::vector<std::string> countryCodes;                // foreign zones' country codes
 };
 
-struct ZonePlan {
-  const char* name;
-  float lengths[5];
-};
-
-// The 1996 Telekom band plan and unit lengths of the time, one zone per distance.
-constexpr ZonePlan kZones[10] = {
-    {"City", {90, 90, 150, 240, 240}},      {"Region50", {26, 30, 45, 60, 120}},
-    {"Region200", {12, 13.5f, 21.5f, 30, 120}}, {"Fern", {11.5f, 12.5f, 20, 25, 120}},
-    {"Mobil", {8, 8, 12, 12, 20}},          {"Sonderdienste", {60, 60, 60, 60, 60}},
-    {"Nachbarlaender", {10, 10, 12, 12, 12}}, {"Europa", {7.2f, 7.2f, 8, 8, 8}},
-    {"Welt1", {4.5f, 4.5f, 5, 5, 5}},       {"Welt2", {3, 3, 3.6f, 3.6f, 3.6f}},
-};
 
 Tariff MakeTariff(std::mt19937_64& random) {
   Tariff tariff;
@@ -55,11 +42,11 @@ void WriteConfig(const std::string& path, const Tariff& tariff) {
   cfg << "VERSION V0.08\nXENIATIMEFILE xenia/line1.tim\nKOSTLOG reports\nLANDESWAEHRUNG DM\n"
          "LANDESCODE 49\nSMALLLOG 1\nZWISCHENBERICHT 0\nEINHEITENPREIS 0.12\n";
   for (int z = 0; z < 10; ++z) {
-    cfg << "TB_" << z << "_NAME " << kZones[z].name << "\n";
+    cfg << "TB_" << z << "_NAME " << kBenchZones[z].name << "\n";
     for (int band = 0; band < 5; ++band)
-      cfg << "TB_" << z << "_TARIFDAUER_" << band + 1 << " " << kZones[z].lengths[band] << "\n";
-    cfg << "TB_" << z << "_WOCHENSTRUCT 445553333111222222333444\n";
-    cfg << "TB_" << z << "_WOCHENENDSTRUCT 444443333333333333333444\n";
+      cfg << "TB_" << z << "_TARIFDAUER_" << band + 1 << " " << kBenchZones[z].lengths[band] << "\n";
+    cfg << "TB_" << z << "_WOCHENSTRUCT " << kBenchWeekdayPlan << "\n";
+    cfg << "TB_" << z << "_WOCHENENDSTRUCT " << kBenchWeekendPlan << "\n";
     cfg << "TB_" << z << "_AUSLAND " << (z < kDomesticZones ? "NEIN" : "JA") << "\n";
     if (z < kDomesticZones) {
       for (const std::string& code : tariff.areaCodes[z]) cfg << "VORWAHL_TB_" << z << " 0" << code << "\n";

@@ -16,7 +16,7 @@ class CallCostTest : public ::testing::Test {
   // Indexes the configuration again after a test changed it.
   void Reindex() { tables = PrepareCosting(*config); }
   int32_t Units(int zone, int start, int32_t seconds, int weekend) const {
-    return CountUnits(tables, zone, start, seconds, weekend).units;
+    return CountUnits(tables.hourly[zone], start, seconds, weekend != 0).units;
   }
   int Zone(std::string_view countryCode, std::string_view areaCode) const {
     return FindZone(tables, countryCode, areaCode);
