@@ -48,3 +48,14 @@ double FloatPrefix(std::string_view text) {
   buffer[n] = '\0';
   return std::strtod(buffer, nullptr);
 }
+
+bool HasControlByte(std::string_view text) {
+  for (char c : text)
+    if (IsControlByte(static_cast<unsigned char>(c))) return true;
+  return false;
+}
+
+void ControlBytesToQuestionMarks(char* text, size_t size) {
+  for (size_t i = 0; i < size; ++i)
+    if (IsControlByte(static_cast<unsigned char>(text[i]))) text[i] = '?';
+}

@@ -44,3 +44,17 @@ TEST(Text, DecimalPrefixStaysPositiveForHugeNumbers) {
   EXPECT_GT(DecimalPrefix("99999999999999999999999999"), int64_t{1} << 40);
   EXPECT_LT(DecimalPrefix("-99999999999999999999999999"), -(int64_t{1} << 40));
 }
+
+TEST(Text, ControlBytesBecomeQuestionMarksForReports) {
+  // Every byte below 0x20 and 0x7F; blanks, the printable range and code page 437 letters stay.
+  std::string all_controls;
+  for (int b = 0; b < 0x20; ++b) all_controls += static_cast<char>(b);
+  all_controls += '\x7F';
+  EXPECT_TRUE(HasControlByte(all_controls.substr(0, 1)));
+  EXPECT_FALSE(HasControlByte(" ~2:240/5 f\x81r \xFF\x80"));
+  EXPECT_EQ(ReportTextOf(Field<40>(all_controls)).view(), std::string(33, '?'));
+  // A zero byte inside no longer ends the text as printf reads it.
+  Field<29> node(std::string_view("2:24\0/\x1b]0;X\x07 \x81", 14));
+  EXPECT_EQ(std::string(ReportTextOf(node).c_str()), "2:24?/?]0;X? \x81");
+  EXPECT_EQ(node.view(), std::string_view("2:24\0/\x1b]0;X\x07 \x81", 14));  // the original stays
+}
