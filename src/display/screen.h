@@ -21,11 +21,12 @@ inline constexpr ScreenPosition kLogFileLine1{14, 30};  // the time file being r
 inline constexpr ScreenPosition kLogFileLine2{15, 30};  // the report file being written
 inline constexpr ScreenPosition kClosingLine{21, 0};    // the run's closing line below the frame
 
-// The status screen of one run, drawn on a console. The node name, the area code and the paths
-// come from outside and are written as text that never acts on the terminal. It remembers what its live fields show, so
+// The status screen of one run, drawn on a console. It remembers what its live fields show, so
 // that a repaint writes only the fields whose text changes: the screen ends up exactly as if every
 // field were written again, with a fraction of the output (ten million calls would otherwise send
 // gigabytes to the terminal). The unit price, the currency and the zone names come from config.
+// The node name, the area code and the paths come from outside: they go out as text that never
+// acts on the terminal.
 class StatusScreen {
  public:
   StatusScreen(Console& console, const Config& config);
