@@ -9,29 +9,27 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include "util/text.h"
 
 namespace {
 
-const char* const kUtf8OfHighByte[128] = {
 #include "display/cp437_table.inc"
-};
-constexpr char kArrowDown[] = "\xe2\x86\x93";   // 0x19
-constexpr char kArrowRight[] = "\xe2\x86\x92";  // 0x1A
 constexpr size_t kBufferSize = 1 << 16;
 
-// The UTF-8 form of a byte that the conversion replaces, or nullptr when it passes unchanged.
-const char* GlyphOf(unsigned char b, bool cell) {
+// The UTF-8 glyph of a code page 437 byte, or nullptr for the printable ASCII that stands for itself.
+const char* Utf8GlyphOf(unsigned char b) {
   if (b >= 0x80) return kUtf8OfHighByte[b - 0x80];
-  if (cell && b == 0x19) return kArrowDown;
-  if (cell && b == 0x1A) return kArrowRight;
+  if (b < 0x20) return kUtf8OfControlByte[b];
+  if (b == 0x7F) return kUtf8OfDeleteByte;
   return nullptr;
 }
 
-// Index of the first byte from `from` on that the conversion replaces, or the text's size.
-size_t NextToConvert(std::string_view text, size_t from, bool cell) {
-  size_t i = from;
-  while (i < text.size() && GlyphOf(static_cast<unsigned char>(text[i]), cell) == nullptr) ++i;
-  return i;
+// What goes out in place of a byte, or nullptr when it goes out as it is. The one place where
+// the console decides how a byte reaches the terminal.
+const char* ReplacementOf(unsigned char b, bool utf8, ControlBytes controls) {
+  if (controls == ControlBytes::Act && IsControlByte(b)) return nullptr;
+  if (utf8) return Utf8GlyphOf(b);
+  return controls == ControlBytes::Shown && IsControlByte(b) ? "?" : nullptr;
 }
 
 // Screen texts are mostly plain ASCII: one look at eight bytes at a time tells whether the
@@ -92,20 +90,27 @@ void Console::Emit(const char* data, size_t size) {
   used_ += size;
 }
 
-void Console::EmitText(std::string_view text, bool cell) {
-  if (!cell) row_ += CountLineBreaks(text);
-  if (!utf8_ || (!cell && !HasHighBytes(text))) return Emit(text.data(), text.size());
+void Console::EmitText(std::string_view text, ControlBytes controls) {
+  const bool own = controls == ControlBytes::Act;
+  if (own) row_ += CountLineBreaks(text);
+  // Nothing to replace: the cells and the program's own text without UTF-8, and plain ASCII of
+  // the program's own.
+  if (!utf8_ && controls != ControlBytes::Shown) return Emit(text.data(), text.size());
+  if (utf8_ && own && !HasHighBytes(text)) return Emit(text.data(), text.size());
   size_t done = 0;
-  for (size_t i = NextToConvert(text, 0, cell); i < text.size(); i = NextToConvert(text, done, cell)) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* replacement = ReplacementOf(static_cast<unsigned char>(text[i]), utf8_, controls);
+    if (replacement == nullptr) continue;
     Emit(text.data() + done, i - done);
-    const char* glyph = GlyphOf(static_cast<unsigned char>(text[i]), cell);
-    Emit(glyph, std::strlen(glyph));
+    Emit(replacement, std::strlen(replacement));
     done = i + 1;
   }
   Emit(text.data() + done, text.size() - done);
 }
 
-void Console::Write(std::string_view text) { EmitText(text, false); }
+void Console::Write(std::string_view text) { EmitText(text, ControlBytes::Act); }
+
+void Console::WriteInput(std::string_view text) { EmitText(text, ControlBytes::Shown); }
 
 void Console::Printf(const char* format, ...) {
   char text[1024];
@@ -139,14 +144,15 @@ void Console::WriteCells(std::string_view text, int row, int column, unsigned ch
   head += MoveTo(row + 1, column + 1).view();
   head += "\x1b[" + SgrForAttribute(attribute) + "m";
   Emit(head.data(), head.size());
-  EmitText(text, true);
+  EmitText(text, ControlBytes::Glyphs);
   Emit("\x1b[0m\x1b" "8", 6);
 }
 
 std::string Cp437ToUtf8(std::string_view text, bool glyphs_for_controls) {
   std::string out;
   for (char c : text) {
-    const char* glyph = GlyphOf(static_cast<unsigned char>(c), glyphs_for_controls);
+    ControlBytes controls = glyphs_for_controls ? ControlBytes::Glyphs : ControlBytes::Act;
+    const char* glyph = ReplacementOf(static_cast<unsigned char>(c), true, controls);
     if (glyph != nullptr) out += glyph;
     else out += c;
   }

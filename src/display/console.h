@@ -4,8 +4,9 @@
 //
 // Every text handed in here is code page 437 bytes; widths and positions are counted in those
 // bytes. The conversion is the very last step, when the console was made for UTF-8; otherwise the
-// bytes go out unchanged. The run owns the one console of the program; tests make their own that
-// collects its bytes.
+// bytes go out unchanged. Text from outside the program (time-file fields, paths, the node word
+// of the command line) has a way in of its own, on which no byte acts on the terminal. The run
+// owns the one console of the program; tests make their own that collects its bytes.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +46,13 @@ constexpr CursorMove MoveTo(int row, int column) {
   return move;
 }
 
+// What the control bytes of a text (below 0x20, and 0x7F) are to the terminal.
+enum class ControlBytes {
+  Act,     // the program's own text: its line breaks and escape sequences do their work
+  Glyphs,  // the cell writes: glyphs on a UTF-8 terminal, else passed on as the cells always were
+  Shown,   // text from outside: glyphs on a UTF-8 terminal, else '?'
+};
+
 // True when the locale of the environment (LC_CTYPE) has the character set UTF-8.
 bool LocaleIsUtf8();
 
@@ -58,8 +66,13 @@ class Console {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  // Writes text (code page 437) through the buffer.
+  // Writes the program's own text (code page 437) through the buffer: its line breaks and escape
+  // sequences do their work.
   void Write(std::string_view text);
+  // Writes text from outside the program, which must never act on the terminal: each control byte
+  // (below 0x20, and 0x7F) is shown as its code page 437 glyph on a UTF-8 terminal, as the PC's
+  // console showed it, and as '?' on any other; one character either way, so widths stay.
+  void WriteInput(std::string_view text);
   // printf-style text; the result is code page 437 like every other text.
   void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Hands everything buffered on.
@@ -75,7 +88,8 @@ class Console {
   // Stands in for the video service's cell writes: writes text into the screen cells from (row,
   // column), both counted from 0, all in one colour attribute (PC palette: low nibble foreground,
   // high nibble background), and leaves the cursor where it was. Bytes show as their code page
-  // 437 glyphs; of the control range the screen uses the arrows 0x19 and 0x1A, shown as arrows too.
+  // 437 glyphs, those of the control range too (the screen's arrows 0x19 and 0x1A); without UTF-8
+  // every byte goes out as it is.
   void WriteCells(std::string_view text, int row, int column, unsigned char attribute);
 
   // The cursor row, counted from 0, that the program's own output implies (after the last
@@ -84,7 +98,7 @@ class Console {
 
  private:
   void Emit(const char* data, size_t size);
-  void EmitText(std::string_view text, bool cell);
+  void EmitText(std::string_view text, ControlBytes controls);
   void HandOn(const char* data, size_t size);
 
   int fd_ = -1;
@@ -98,8 +112,9 @@ class Console {
 };
 
 // Pure conversions, exposed for tests.
-// UTF-8 for code page 437 text; glyphs_for_controls turns the arrows 0x19 and 0x1A into their
-// glyphs as the cell writes show them, else control bytes pass unchanged.
+// UTF-8 for code page 437 text; glyphs_for_controls turns the control bytes (0x19 and 0x1A, the
+// screen's arrows, among them) into their glyphs as the cell writes show them, else they pass
+// unchanged.
 std::string Cp437ToUtf8(std::string_view text, bool glyphs_for_controls);
 // The SGR parameters ("0;36;40", "0;91;40", ...) for a PC attribute byte.
 std::string SgrForAttribute(unsigned char attribute);

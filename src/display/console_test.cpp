@@ -65,6 +65,35 @@ TEST(Cp437ToUtf8, ConvertsEveryGlyphOfTheScreen) {
   EXPECT_EQ(Cp437ToUtf8("\x19\x1A\n", false), "\x19\x1A\n");
 }
 
+// Every byte below 0x20, then 0x7F: the glyphs of the PC's screen (0x00 an empty cell).
+std::string AllControlBytes() {
+  std::string bytes;
+  for (int b = 0; b < 0x20; ++b) bytes += static_cast<char>(b);
+  return bytes + '\x7F';
+}
+constexpr char kControlGlyphs[] = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂";
+
+TEST(Console, OutsideTextNeverActsOnTheTerminal) {
+  ConsoleOutput utf8(true);
+  utf8.console.WriteInput(AllControlBytes() + " 2:24/5 f\x81r");
+  EXPECT_EQ(utf8.bytes(), std::string(kControlGlyphs) + " 2:24/5 f\xc3\xbcr");
+
+  ConsoleOutput cp437(false);
+  cp437.console.WriteInput(AllControlBytes() + " 2:24/5 f\x81r");
+  EXPECT_EQ(cp437.bytes(), std::string(33, '?') + " 2:24/5 f\x81r");
+  // A line feed of outside text is no line break: the implied row stays.
+  EXPECT_EQ(cp437.console.ImpliedRow(), 0);
+}
+
+TEST(Console, OwnTextKeepsItsControlsAndCellsShowTheirGlyphs) {
+  ConsoleOutput utf8(true);
+  utf8.console.Write("\x1b[2J\a\b\n\x81");
+  utf8.console.WriteCells(AllControlBytes(), 0, 0, 0x07);
+  EXPECT_EQ(utf8.bytes(), "\x1b[2J\a\b\n\xc3\xbc\x1b" "7\x1b[1;1H\x1b[0;37;40m" + std::string(kControlGlyphs) +
+                              "\x1b[0m\x1b" "8");
+  EXPECT_EQ(utf8.console.ImpliedRow(), 1);
+}
+
 TEST(Console, WritesCp437BytesUnchangedWithoutUtf8) {
   ConsoleOutput out(false);
   out.console.Write("f\x81r \xCD\n");

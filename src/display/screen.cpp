@@ -7,6 +7,7 @@
 #include "display/live_fields.h"
 #include "display/number_text.h"
 #include "display/screen_layout.h"
+#include "util/text.h"
 #include "vocabulary/report_request.h"
 
 namespace {
@@ -74,6 +75,20 @@ char* StatusScreen::PutField(char* out, const CursorMove& place, size_t room, Wr
   return end;
 }
 
+// PutField for a text from a time file. It joins the buffer like any other field; should it hold
+// a control byte, the buffer up to the field's text is handed on and the text goes its own way to
+// the console, which shows such bytes as text. The buffer then starts again at start.
+template <typename Writer>
+char* StatusScreen::PutInputField(char* start, char* out, const CursorMove& place, size_t room, Writer write) {
+  char* end = PutField(out, place, room, write);
+  char* text = out + place.size;
+  std::string_view shown(text, static_cast<size_t>(end - text));
+  if (!HasControlByte(shown)) return end;
+  console_.Write(std::string_view(start, static_cast<size_t>(text - start)));
+  console_.WriteInput(shown);
+  return start;
+}
+
 // The unit price and the currency are fixed for a run; should they change, every cost differs.
 void StatusScreen::ForgetIfPricingChanged() {
   std::string_view currency = config_.landesWaehrung.view();
@@ -109,14 +124,15 @@ char* StatusScreen::PutTotals(char* out, const CallTotals& totals) {
   return out;
 }
 
-char* StatusScreen::PutCall(char* out, const CallRecord& call) {
-  if (TextChanges(shown_.nodeNameKnown, shown_.nodeName, call.nodeName.view()))
-    out = PutField(out, kAddressPlace, 21, [&](char* at) { return PutAddress(at, call.nodeName.view()); });
+char* StatusScreen::PutCall(char* start, char* out, const CallRecord& call) {
+  std::string_view node = call.nodeName.view();
+  if (TextChanges(shown_.nodeNameKnown, shown_.nodeName, node))
+    out = PutInputField(start, out, kAddressPlace, 21, [&](char* at) { return PutAddress(at, node); });
   if (TextChanges(shown_.areaCodeKnown, shown_.areaCode, call.areaCode.view())) {
     // Padded to the field's capacity: a shorter code must not leave digits of the one before
     // (030 after 02421 would otherwise read 03021).
     std::string_view area = call.areaCode.view();
-    out = PutField(out, kAreaCodePlace, 20, [&](char* at) {
+    out = PutInputField(start, out, kAreaCodePlace, 20, [&](char* at) {
       char* end = std::copy(area.begin(), area.end(), at);
       return std::fill_n(end, call.areaCode.capacity() - area.size(), ' ');
     });
@@ -153,7 +169,7 @@ void StatusScreen::ShowCallStatus(const CallTotals& totals, const CallRecord& ca
   char* end = fields;
   if (kind != NodeAlle) end = PutZoneCounts(end, totals);
   end = PutTotals(end, totals);
-  end = PutCall(end, call);
+  end = PutCall(fields, end, call);
   console_.Write(std::string_view(fields, static_cast<size_t>(end - fields)));
   // The call's cost is always written, and last: the cursor ends where a full repaint leaves it.
   char cost[kLiveFieldRoom];
@@ -178,9 +194,9 @@ void StatusScreen::AdvanceProgressBar() {
 
 // Long paths are shown as "..." and their last 47 characters.
 void StatusScreen::WritePathTail(std::string_view path) {
-  if (path.size() <= 47) return console_.Write(path);
+  if (path.size() <= 47) return console_.WriteInput(path);
   console_.Write("...");
-  console_.Write(path.substr(path.size() - 47));
+  console_.WriteInput(path.substr(path.size() - 47));
 }
 
 void StatusScreen::ShowTimeFilePath(std::string_view path) {

@@ -25,6 +25,8 @@ inline constexpr ScreenPosition kClosingLine{21, 0};    // the run's closing lin
 // that a repaint writes only the fields whose text changes: the screen ends up exactly as if every
 // field were written again, with a fraction of the output (ten million calls would otherwise send
 // gigabytes to the terminal). The unit price, the currency and the zone names come from config.
+// The node name, the area code and the paths come from outside: they go out as text that never
+// acts on the terminal.
 class StatusScreen {
  public:
   StatusScreen(Console& console, const Config& config);
@@ -40,7 +42,7 @@ class StatusScreen {
   void ShowTimeFilePath(std::string_view path);
   // LogFileLine2: the report file being written (not blanked first).
   void ShowReportPath(std::string_view path);
-  // A message behind "Statusmeldung: ".
+  // A message of the program's own behind "Statusmeldung: ".
   void ShowStatus(std::string_view text);
 
  private:
@@ -63,9 +65,11 @@ class StatusScreen {
   bool Changes(NumberSlot slot, int64_t value);
   template <typename Writer>
   char* PutField(char* out, const CursorMove& place, size_t room, Writer write);
+  template <typename Writer>
+  char* PutInputField(char* start, char* out, const CursorMove& place, size_t room, Writer write);
   char* PutZoneCounts(char* out, const CallTotals& totals);
   char* PutTotals(char* out, const CallTotals& totals);
-  char* PutCall(char* out, const CallRecord& call);
+  char* PutCall(char* start, char* out, const CallRecord& call);
   void WritePathTail(std::string_view path);
 
   Console& console_;

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace std::literals;
+
 // A status screen on a console that collects code page 437 bytes.
 class ScreenTest : public ::testing::Test {
  protected:
@@ -31,6 +33,14 @@ class ScreenTest : public ::testing::Test {
   Console console{&bytes_, false};
   StatusScreen status{console, *config};
 };
+
+// How a console without UTF-8 shows a text from outside: each control byte as '?'.
+std::string AsShown(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
+  return shown;
+}
 
 // The repaint written out field by field as the screen's description gives it, every field
 // every time: what ShowCallStatus must leave on the screen.
@@ -57,15 +67,15 @@ std::string FullRepaint(const Config& config, const CallTotals& totals, const Ca
   at(9, 40), print("%7d s", totals.seconds);
   at(10, 40), print("%7d", totals.units);
   at(11, 40), print("%7.2f%3s", static_cast<double>(totals.units) * price, currency);
-  at(8, 60), print("%19s", call.nodeName.str().substr(0, 19).c_str());
-  at(9, 61), print("%-14s", call.areaCode.c_str());
+  at(8, 60), print("%19s", AsShown(call.nodeName.view().substr(0, 19)).c_str());
+  at(9, 61), print("%-14s", AsShown(call.areaCode.view()).c_str());
   at(10, 61), print("%5d sek.", call.connectSeconds);
   at(11, 61), print("%s", call.failed ? "FAILED" : "OK    ");
   at(12, 60), print("%5.2f %s = %3d Einh.", static_cast<double>(call.units) * price, currency, call.units);
   return out;
 }
 
-CallRecord Call(const char* node, const char* area, int seconds, int failed, int units) {
+CallRecord Call(std::string_view node, std::string_view area, int seconds, int failed, int units) {
   CallRecord call;
   call.status = Mailed;
   call.nodeName = node;
@@ -178,8 +188,10 @@ TEST_F(ScreenTest, RepaintsLeaveTheScreenOfFullRepaints) {
   std::mt19937 random(4711);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const char* const kNames[] = {"", "X", "City", "Fernzone 2 Ausl", "Regionalzone bis 50km"};
-  const char* const kNodes[] = {"2:24/5", "2:2410/35.7@fidonet.org", "nicht belegt", "", "1:1/1"};
-  const char* const kAreas[] = {"030", "0241", "02421", "", "0123456789abcd"};
+  // Time files may hold control bytes; each must show as text wherever it stands.
+  const std::string_view kNodes[] = {"2:24/5", "2:2410/35.7@fidonet.org", "nicht belegt", "", "1:1/1",
+                                     "2:24\x1b]0;PWNED\x07\x1b[2J/35"sv, "\0\b\x7F\n\r"sv};
+  const std::string_view kAreas[] = {"030", "0241", "02421", "", "0123456789abcd", "02\x1b[31m41\0"sv};
   const float kPrices[] = {0.0f, 0.12f, 0.115f, 23.5f, 1e9f, 1e30f};
   const char* const kCurrencies[] = {"DM", "EUR", "", "X"};
   for (int run = 0; run < 60; ++run) {
@@ -195,7 +207,7 @@ TEST_F(ScreenTest, RepaintsLeaveTheScreenOfFullRepaints) {
     full.Feed(drawn);
     CallTotals totals;
     for (int i = 0; i < 40; ++i) {
-      CallRecord call = Call(kNodes[pick(5)], kAreas[pick(5)], pick(3) * 60, pick(2), pick(4) * pick(400));
+      CallRecord call = Call(kNodes[pick(7)], kAreas[pick(6)], pick(3) * 60, pick(2), pick(4) * pick(400));
       totals.zoneCalls[pick(10)] += 1;
       totals.calls += pick(2), totals.units += call.units, totals.seconds += call.connectSeconds;
       bytes_.clear();
@@ -207,6 +219,58 @@ TEST_F(ScreenTest, RepaintsLeaveTheScreenOfFullRepaints) {
       ASSERT_EQ(fast.column, full.column);
       ASSERT_EQ(fast.wrapPending, full.wrapPending);
     }
+  }
+}
+
+// The program's own bytes in what the screen wrote are its cursor moves; what is left of its
+// output once they are taken out.
+std::string WithoutCursorMoves(const std::string& bytes) {
+  std::string rest;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes.compare(i, 2, "\x1b[") == 0) {
+      size_t end = bytes.find_first_not_of("0123456789;", i + 2);
+      if (end != std::string::npos && bytes[end] == 'H') {
+        i = end;
+        continue;
+      }
+    }
+    rest += bytes[i];
+  }
+  return rest;
+}
+
+TEST_F(ScreenTest, TimeFileTextsAndPathsShowAsText) {
+  const std::string node = "2:24\x1b]0;PWNED\x07\x1b[2J/35";
+  const std::string area = "02\b41\0\x7F"s;
+  const std::string path = "xenia/\x1b[6n\a.tim";
+  for (bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "code page 437");
+    std::string bytes;
+    Console console(&bytes, utf8);
+    StatusScreen screen(console, *config);
+    screen.ShowTimeFilePath(path);
+    screen.ShowCallStatus(CallTotals(), Call(node, area, 45, 0, 3), 8);
+    screen.ShowReportPath("rep/" + path);
+    console.Flush();
+    for (char c : WithoutCursorMoves(bytes))
+      EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == '\x7F') << int(c);
+    if (utf8) {
+      // Each field once, in the order of a clean repaint, its control bytes as their glyphs.
+      EXPECT_EQ(bytes, "\x1b[14;30H" + std::string(50, ' ') + "\x1b[14;30Hxenia/←[6n•.tim"
+                       "\x1b[8;40H      0\x1b[9;40H      0 s\x1b[10;40H      0\x1b[11;40H   0.00 DM"
+                       "\x1b[8;60H2:24←]0;PWNED•←[2J/\x1b[9;61H02◘41 ⌂       "
+                       "\x1b[10;61H   45 sek.\x1b[11;61HOK    \x1b[12;60H 0.00 DM =   3 Einh."
+                       "\x1b[15;30Hrep/xenia/←[6n•.tim");
+      continue;
+    }
+    TestTerminal terminal;
+    terminal.Feed(bytes);
+    EXPECT_EQ(terminal.text[7].substr(59, 19), "2:24?]0;PWNED??[2J/");
+    EXPECT_EQ(terminal.text[8].substr(60, 15), "02?41??        ");
+    EXPECT_EQ(terminal.text[13].substr(29, 16), "xenia/?[6n?.tim ");
+    EXPECT_EQ(terminal.text[14].substr(29, 20), "rep/xenia/?[6n?.tim ");
+    EXPECT_EQ(terminal.row, 14);  // behind the report path, as a clean one leaves it
+    EXPECT_EQ(terminal.column, 48);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "reports/reports.h"
 #include "util/calendar.h"
 #include "util/money.h"
+#include "util/text.h"
 #include "util/version.h"
 
 static const char kRuleLine[] = " ------------------------------------------------------------------------------\r\n";
@@ -46,7 +47,8 @@ std::string NodeReportText(const NodeList& nodes, const Config& config, std::str
   std::string out = NodeHead(nodes.nodeCount());
   NodeEntry sum;  // only nodes that cost something count
   for (const NodeEntry& node : nodes.nodes) {
-    AppendFormat(out, " F\x81r den Node -> %s ist folgendes angefallen:\r\n\r\n", node.name.c_str());
+    AppendFormat(out, " F\x81r den Node -> %s ist folgendes angefallen:\r\n\r\n",
+                 ReportTextOf(node.name).c_str());
     if (node.units == 0) {
       out += "  F\x81r diesen Node sind keine Kosten aufgelaufen....\r\n";
       continue;

@@ -190,6 +190,32 @@ TEST(SingleReport, HeaderBlockAndCallLines) {
             "17.03.96 10:08 Mailed: 2:2410/35.7@fidonet12 1234 sek. Failed  12 E. =   1.44 DM\r\n");
 }
 
+// A node text from a time file may hold control bytes (a zero byte too): in a report file each is
+// a '?' in its place, and the text is not cut at a zero byte.
+TEST(SingleReport, NodeTextsWriteControlBytesAsQuestionMarks) {
+  CallRecord call;
+  call.date = "17.03.96";
+  call.startTime = "10:08:19";
+  call.nodeName = std::string_view("2:24\0/\x1b[2J\a\x7F", 12);
+  call.connectSeconds = 45;
+  call.units = 1;
+  EXPECT_EQ(SingleCallLine(call, PricedConfig()),
+            "17.03.96 10:08 Mailed: 2:24?/?[2J??           45 sek.     Ok   1 E. =   0.12 DM\r\n");
+}
+
+TEST(NodeReportText, NodeTextsWriteControlBytesAsQuestionMarks) {
+  NodeList nodes;
+  nodes.nodes.resize(1);
+  nodes.nodes[0].name = std::string_view("\x1b]0;X\a\0\b\r\n", 10);
+  std::string text = NodeReportText(nodes, PricedConfig(), kDate);
+  EXPECT_NE(text.find(" F\x81r den Node -> ?]0;X????? ist folgendes angefallen:\r\n"), std::string::npos);
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\r' || c == '\n') continue;
+    EXPECT_FALSE(c < 0x20 || c == 0x7F) << "byte " << int(c) << " at " << i;
+  }
+}
+
 TEST(NodeReportText, BlocksInOrderAndTotalsOverNodesWithCosts) {
   NodeList nodes;
   nodes.nodes.resize(3);

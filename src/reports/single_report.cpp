@@ -8,6 +8,7 @@
 #include "util/calendar.h"
 #include "util/field.h"
 #include "util/money.h"
+#include "util/text.h"
 #include "util/version.h"
 
 std::string SingleHeaderBlock(std::string_view timeFilePath, std::string_view dateText) {
@@ -24,8 +25,9 @@ std::string SingleHeaderBlock(std::string_view timeFilePath, std::string_view da
 std::string SingleCallLine(const CallRecord& call, const Config& config) {
   std::string out;
   AppendFormat(out, "%s %.5s Mailed: %-20s %4d sek. %6s %3d E. = %6.2f %s\r\n", call.date.c_str(),
-               call.startTime.c_str(), call.nodeName.c_str(), call.connectSeconds, call.failed != 0 ? "Failed" : "Ok",
-               call.units, AmountOf(call.units, config.einheitenPreis), config.landesWaehrung.c_str());
+               call.startTime.c_str(), ReportTextOf(call.nodeName).c_str(), call.connectSeconds,
+               call.failed != 0 ? "Failed" : "Ok", call.units, AmountOf(call.units, config.einheitenPreis),
+               config.landesWaehrung.c_str());
   return out;
 }
 

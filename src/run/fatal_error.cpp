@@ -43,7 +43,7 @@ int TraceFailure(Console& console) {
 
 int TimeFileFailure(Console& console, const Fatal& fatal) {
   console.CursorTo(kTimeFileErrorRow, 0);
-  console.Write(TimeFileFailureText(fatal.detail, fatal.cause == FatalCause::TimeFileOpen ? kCannotOpen : kCannotRead));
+  WriteTimeFileFailure(console, fatal.detail, fatal.cause == FatalCause::TimeFileOpen ? kCannotOpen : kCannotRead);
   AlarmTone();
   return kTimeFileExitCode;
 }
@@ -129,9 +129,10 @@ int FatalError(const Fatal& fatal, Console& console, const Trace& trace, std::st
   return TraceFailure(console);
 }
 
-std::string TimeFileFailureText(std::string_view path, std::string_view reason) {
-  return " \xFE Fataler Fehler : Kann " + std::string(path) + " \n                     " +
-         std::string(reason) + "\n                    Programm wird abgebrochen\n";
+void WriteTimeFileFailure(Console& console, std::string_view path, std::string_view reason) {
+  console.Write(" \xFE Fataler Fehler : Kann ");
+  console.WriteInput(path);
+  console.Write(" \n                     " + std::string(reason) + "\n                    Programm wird abgebrochen\n");
 }
 
 void AlarmTone() {

@@ -36,5 +36,6 @@ bool IsQuietCode(int code);
 // Why a time file could not be read; the words of the message's second line.
 inline constexpr std::string_view kCannotOpen = "nicht \x94" "ffnen";
 inline constexpr std::string_view kCannotRead = "nicht zum \x94" "ffnen bewegen";
-// The message printed at row 20 when a time file cannot be opened or read.
-std::string TimeFileFailureText(std::string_view path, std::string_view reason);
+// The message printed at row 20 when a time file cannot be opened or read. The path is the
+// configuration's, shown as text: none of its bytes acts on the terminal.
+void WriteTimeFileFailure(Console& console, std::string_view path, std::string_view reason);

@@ -76,3 +76,13 @@ TEST(FatalError, QuietRange) {
   EXPECT_FALSE(IsQuietCode(253));
   EXPECT_FALSE(IsQuietCode(3));
 }
+
+TEST(FatalError, TimeFileMessageShowsThePathAsText) {
+  std::string bytes;
+  {
+    Console console(&bytes, false);
+    WriteTimeFileFailure(console, "xenia/\x1b]0;PWNED\x07.tim", kCannotOpen);
+  }
+  EXPECT_EQ(bytes, " \xFE Fataler Fehler : Kann xenia/?]0;PWNED?.tim \n                     nicht \x94" "ffnen\n"
+                   "                    Programm wird abgebrochen\n");
+}

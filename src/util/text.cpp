@@ -1,6 +1,7 @@
 #include "util/text.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 std::string_view SubString(std::string_view text, int start, int count) {
@@ -47,4 +48,41 @@ double FloatPrefix(std::string_view text) {
   text.copy(buffer, n);
   buffer[n] = '\0';
   return std::strtod(buffer, nullptr);
+}
+
+namespace {
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+
+// True when one of the eight bytes of word is a control byte. The borrow tricks can mark a wrong
+// byte, but never mark one when none qualifies, and whether any does is all that is asked.
+bool WordHasControlByte(uint64_t word) {
+  uint64_t belowBlank = (word - 0x20 * kEveryByte) & ~word;
+  uint64_t notDelete = word ^ (0x7F * kEveryByte);
+  uint64_t isDelete = (notDelete - kEveryByte) & ~notDelete;
+  return ((belowBlank | isDelete) & (0x80 * kEveryByte)) != 0;
+}
+
+}  // namespace
+
+bool HasControlByte(std::string_view text) {
+  // The live fields of the status screen ask this after every counted call: eight bytes at a
+  // time, the last eight overlapping the ones before rather than a tail of odd length.
+  if (text.size() < 8) {
+    for (char c : text)
+      if (IsControlByte(static_cast<unsigned char>(c))) return true;
+    return false;
+  }
+  uint64_t word;
+  for (size_t i = 0; i + 8 < text.size(); i += 8) {
+    std::memcpy(&word, text.data() + i, 8);
+    if (WordHasControlByte(word)) return true;
+  }
+  std::memcpy(&word, text.data() + text.size() - 8, 8);
+  return WordHasControlByte(word);
+}
+
+void ControlBytesToQuestionMarks(char* text, size_t size) {
+  for (size_t i = 0; i < size; ++i)
+    if (IsControlByte(static_cast<unsigned char>(text[i]))) text[i] = '?';
 }

@@ -44,3 +44,33 @@ TEST(Text, DecimalPrefixStaysPositiveForHugeNumbers) {
   EXPECT_GT(DecimalPrefix("99999999999999999999999999"), int64_t{1} << 40);
   EXPECT_LT(DecimalPrefix("-99999999999999999999999999"), -(int64_t{1} << 40));
 }
+
+TEST(Text, ControlBytesBecomeQuestionMarksForReports) {
+  // Every byte below 0x20 and 0x7F; blanks, the printable range and code page 437 letters stay.
+  std::string all_controls;
+  for (int b = 0; b < 0x20; ++b) all_controls += static_cast<char>(b);
+  all_controls += '\x7F';
+  EXPECT_EQ(ReportTextOf(Field<40>(all_controls)).view(), std::string(33, '?'));
+  // A zero byte inside no longer ends the text as printf reads it.
+  Field<29> node(std::string_view("2:24\0/\x1b]0;X\x07 \x81", 14));
+  EXPECT_EQ(std::string(ReportTextOf(node).c_str()), "2:24?/?]0;X? \x81");
+  EXPECT_EQ(node.view(), std::string_view("2:24\0/\x1b]0;X\x07 \x81", 14));  // the original stays
+}
+
+// Every byte value at every place of texts around the eight-byte steps, between neighbours that
+// sit right at the edges of the control range.
+TEST(Text, HasControlByteFindsEveryControlByteAnywhere) {
+  EXPECT_FALSE(HasControlByte(""));
+  for (char neighbour : {' ', '!', '~', '\x80', '\x9F', '\xFF'}) {
+    for (size_t length = 1; length <= 17; ++length) {
+      for (size_t place = 0; place < length; ++place) {
+        for (int value = 0; value < 256; ++value) {
+          std::string text(length, neighbour);
+          text[place] = static_cast<char>(value);
+          bool control = value < 0x20 || value == 0x7F;
+          ASSERT_EQ(HasControlByte(text), control) << int(neighbour) << " " << length << " " << place << " " << value;
+        }
+      }
+    }
+  }
+}

@@ -1,6 +1,7 @@
 // The status screen in a real terminal: tmux runs zalvaris at 80 columns and 25 rows in a UTF-8
 // locale under a frozen clock, and the captured pane is compared row by row with the finished
 // screen, its colours included. Without a UTF-8 locale the screen goes out as code page 437 bytes.
+// Terminal commands in a time file reach neither the terminal nor a report file.
 #include <chrono>
 #include <cstdio>
 #include <regex>
@@ -15,10 +16,13 @@
 
 namespace {
 
+using namespace std::literals;
+
 // Four zones with one unit length all day: City 60 s, Nachbarlaender1 30 s (a name of exactly 15
 // characters), a zone without a name 10 s, and Regionalzone_bis_50km 20 s (a longer name).
-std::string ScreenConfig() {
-  std::string cfg = "VERSION V0.08\r\nKOSTLOG rep\r\nLANDESCODE 49\r\nEINHEITENPREIS 0.12\r\nXENIATIMEFILE calls.tim\r\n";
+std::string ScreenConfig(const std::string& timeFile = "calls.tim") {
+  std::string cfg = "VERSION V0.08\r\nKOSTLOG rep\r\nLANDESCODE 49\r\nEINHEITENPREIS 0.12\r\n";
+  cfg += "XENIATIMEFILE " + timeFile + "\r\n";
   struct Zone {
     const char* name;
     const char* seconds;
@@ -84,6 +88,11 @@ class TmuxRun {
     started_ = std::system(start.c_str()) == 0;
   }
   ~TmuxRun() { std::system((Tmux() + " kill-server 2>/dev/null").c_str()); }
+
+  // The title that the pane's program gave the terminal (the host name when it gave none).
+  std::string PaneTitle() const {
+    return CommandOutput(Tmux() + " display-message -p '#{pane_title}' 2>/dev/null");
+  }
 
   // The pane's rows once the closing line is there to its end (or after 30 seconds); colours as
   // escape sequences when asked.
@@ -222,6 +231,111 @@ TEST(StatusScreen, WithoutUtf8TheScreenIsCodePage437) {
   EXPECT_NE(converted.out.find("\x1b[0;36;40m\xe2\x95\x92\xe2\x95\x90"), std::string::npos);  // ╒═
   EXPECT_NE(converted.out.find("\xe2\x86\x93 Gesamtwerte \xe2\x86\x93"), std::string::npos);  // ↓ ↓
   EXPECT_EQ(converted.out.find('\xCD'), std::string::npos);
+}
+
+// ---- terminal commands in a time file ------------------------------------------------------------
+
+// Three calls of March 1996 (zone, seconds, units in the comments) whose node, number and the text
+// after the status word hold terminal commands: OSC (window title), CSI (clear screen, blinking,
+// colour, cursor report), BEL, NUL, BS and DEL. The status words stay in column 22, so all three
+// are calls. None of these sequences has the exact form of one of the program's own.
+const std::string kHostileCalls =
+    // City, 120 s, 2 units
+    "17 Mar 1996 10:12:10  Mailed\a\b\x1b[5m +49-241-12\x7f" "345 (2:24\x1b]0;PWNED\a\x1b[2J/35) OK 2:00 min.\r\n"
+    // the zone without a name, 25 s, 3 units
+    "17 Mar 1996 12:02:40  Connected\x1b[6n to +49-30-1\0" "234 (\0\b\x7f" "2:246/1\x1b\\) for 0:25 min.\r\n"
+    // an area code that no zone lists: the highest domestic zone, Regionalzone_bis_50km, 45 s, 3 units
+    "18 Mar 1996 19:30:40  Mailed\x1b]2;TITLE\a +49-2421\b-777 (2:2410/35.7\x1b[31m\0X) FAIL 0:45 min.\r\n"s;
+// A time file whose name holds terminal commands too (the configuration ends a value at ';').
+const std::string kHostileTimeFile = "calls\x1b[2J\a\x1b[31m.tim";
+
+void PrepareHostileRun(const ScratchDir& dir, const std::string& timeFile, const std::string& extra = "") {
+  dir.Write("Zalvaris.cfg", ScreenConfig(timeFile) + extra);
+  dir.Write(timeFile, kHostileCalls);
+  dir.MakeDir("rep");
+}
+
+// The console bytes without the program's own sequences, each taken out by its exact form: the
+// clearing, cursor moves, the cursor forward of centred lines, the cell writes' save and restore,
+// and their colours.
+std::string WithoutOwnSequences(const std::string& out) {
+  static const std::regex kOwn(
+      "\x1b(?:\\[2J\x1b\\[H|\\[[0-9]+;[0-9]+H|\\[[0-9]+C|[78]|\\[0m|\\[0;[0-9]+;[0-9]+m)");
+  return std::regex_replace(out, kOwn, "");
+}
+
+TEST(TimeFileControlBytes, ShowAsGlyphsOnTheScreen) {
+  ScratchDir dir;
+  PrepareHostileRun(dir, kHostileTimeFile);
+  TmuxRun run(dir, "MR 03 96");
+  ExpectFinishedScreen(run.FinishedScreen(false), "screen_control_bytes");
+  EXPECT_EQ(run.PaneTitle().find("PWNED"), std::string::npos);
+  EXPECT_EQ(run.PaneTitle().find("TITLE"), std::string::npos);
+}
+
+// Where bytes holds a control byte (below 0x20, or 0x7F) other than those allowed; npos if nowhere.
+size_t StrayControlByte(const std::string& bytes, std::string_view allowed) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(bytes[i]);
+    if ((byte < 0x20 || byte == 0x7F) && allowed.find(bytes[i]) == std::string_view::npos) return i;
+  }
+  return std::string::npos;
+}
+
+TEST(TimeFileControlBytes, NeverReachTheConsole) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* secondTimeFile;  // a further XENIATIMEFILE that does not exist, or none
+    int exitCode;
+    const char* shown;  // a text from outside as it must appear, in code page 437 and in UTF-8
+    const char* shownUtf8;
+  };
+  const Case cases[] = {
+      {{"MR", "03", "96"}, nullptr, 0, "2:2410/35.7?[31m?X", "2:2410/35.7\xe2\x86\x90[31m X"},
+      {{"ER", "03", "96"}, nullptr, 0, "calls?[2J??[31m.tim",
+       "calls\xe2\x86\x90[2J\xe2\x80\xa2\xe2\x86\x90[31m.tim"},
+      {{"NR"}, nullptr, 0, "02421?", "02421\xe2\x97\x98"},
+      // The node word of the command line: the report path of a node report shows it.
+      {{"NMR", "2:24\x1b]0;PWNED", "03", "96"}, nullptr, 0, "rep/2_24?]0;.096", "rep/2_24\xe2\x86\x90]0;.096"},
+      // The message about a time file that cannot be opened shows its path.
+      {{"MR", "03", "96"}, "gone\x1b[2J\a.tim", 255, "Kann gone?[2J?.tim \n",
+       "Kann gone\xe2\x86\x90[2J\xe2\x80\xa2.tim \n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* locale : {"C", "C.UTF-8"}) {
+      SCOPED_TRACE(c.words[0] + " " + locale + (c.secondTimeFile != nullptr ? " with a missing time file" : ""));
+      ScratchDir dir;
+      std::string secondTimeFile = c.secondTimeFile != nullptr ? "XENIATIMEFILE "s + c.secondTimeFile + "\r\n" : "";
+      PrepareHostileRun(dir, kHostileTimeFile, secondTimeFile);
+      RunOptions options;
+      options.locale = locale;
+      RunResult run = dir.Run(c.words, options);
+      EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+      // What remains are line breaks and text; without UTF-8 the frame's own arrows go out as the
+      // code page 437 bytes 0x19 and 0x1A, as they always have.
+      std::string rest = WithoutOwnSequences(run.out);
+      bool utf8 = locale != "C"s;
+      EXPECT_EQ(StrayControlByte(rest, utf8 ? "\n" : "\n\x19\x1A"), std::string::npos) << rest;
+      EXPECT_NE(rest.find(utf8 ? c.shownUtf8 : c.shown), std::string::npos) << rest;
+    }
+  }
+}
+
+// Every report of the time file (period, interim, single-connection, all-nodes): the node texts
+// keep their place with '?' for each control byte; the line ends are the only control bytes.
+TEST(TimeFileControlBytes, NeverReachAReportFile) {
+  ScratchDir dir;
+  PrepareHostileRun(dir, "calls.tim", "ZWISCHENBERICHT 1\r\n");
+  for (std::vector<std::string> words : {std::vector<std::string>{"MR", "03", "96"}, {"ER", "03", "96"}, {"NR"}})
+    EXPECT_EQ(dir.Run(words).exitCode, 0) << words[0];
+  EXPECT_EQ(dir.List("rep"), (std::vector<std::string>{"AllNode.ber", "Maerz.096", "einzel.ber", "zwischen.ber"}));
+  for (const std::string& name : dir.List("rep"))
+    EXPECT_EQ(StrayControlByte(dir.Read("rep/" + name), "\r\n"), std::string::npos) << name;
+  EXPECT_EQ(dir.Read("rep/einzel.ber"), ReadExpected("report_single_control_bytes"));
+  std::string allNodes = dir.Read("rep/AllNode.ber");
+  for (const char* node : {"2:24?]0;PWNED??[2J/35", "???2:246/1?\\", "2:2410/35.7?[31m?X"})
+    EXPECT_NE(allNodes.find(" F\x81r den Node -> "s + node + " ist folgendes angefallen:\r\n"), std::string::npos)
+        << node;
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 // One time-file line through the parser, the costing with the example tariff, and the selection
-// of every report kind.
+// of every report kind; and its texts, which must never act on a terminal, on the status screen
+// and in its single-connection line.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "calls/call_cost.h"
 #include "calls/call_selection.h"
 #include "calls/time_file_line.h"
+#include "display/console.h"
+#include "display/screen.h"
 #include "fuzz_support.h"
+#include "reports/single_report.h"
+#include "util/text.h"
 #include "vocabulary/report_request.h"
 
 namespace {
@@ -47,6 +53,23 @@ std::vector<SelectionValues> RequestsAround(const CallDate& d) {
   return requests;
 }
 
+// What the repaint for the call writes on a console without UTF-8, less its own cursor moves.
+std::string RepaintWithoutCursorMoves(const CallRecord& call) {
+  std::string bytes;
+  {
+    Console console(&bytes, false);
+    StatusScreen screen(console, ExampleConfig());
+    screen.ShowCallStatus(CallTotals(), call, MonatMJ);
+  }
+  std::string rest;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    size_t end = bytes.compare(i, 2, "\x1b[") == 0 ? bytes.find_first_not_of("0123456789;", i + 2) : i;
+    if (end != i && end != std::string::npos && bytes[end] == 'H') i = end;
+    else rest += bytes[i];
+  }
+  return rest;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -65,6 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(call.zone >= 0 && call.zone <= 9);
   FUZZ_CHECK(call.units >= 1);
   FUZZ_CHECK(call.startTime.size() == 8);
+  std::string single = SingleCallLine(call, ExampleConfig());
+  FUZZ_CHECK(single.ends_with("\r\n") && !HasControlByte(std::string_view(single).substr(0, single.size() - 2)));
+  FUZZ_CHECK(!HasControlByte(RepaintWithoutCursorMoves(call)));
 
   for (const SelectionValues& request : RequestsAround(date)) {
     // The reader skips a line whose date rules it out before parsing it; such a line must never
