@@ -9,27 +9,21 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include "util/cp437.h"
 #include "util/text.h"
 
 namespace {
 
-#include "display/cp437_table.inc"
 constexpr size_t kBufferSize = 1 << 16;
 
-// The UTF-8 glyph of a code page 437 byte, or nullptr for the printable ASCII that stands for itself.
-const char* Utf8GlyphOf(unsigned char b) {
-  if (b >= 0x80) return kUtf8OfHighByte[b - 0x80];
-  if (b < 0x20) return kUtf8OfControlByte[b];
-  if (b == 0x7F) return kUtf8OfDeleteByte;
-  return nullptr;
-}
-
-// What goes out in place of a byte, or nullptr when it goes out as it is. The one place where
-// the console decides how a byte reaches the terminal.
-const char* ReplacementOf(unsigned char b, bool utf8, ControlBytes controls) {
-  if (controls == ControlBytes::Act && IsControlByte(b)) return nullptr;
-  if (utf8) return Utf8GlyphOf(b);
-  return controls == ControlBytes::Shown && IsControlByte(b) ? "?" : nullptr;
+// What goes out in place of a byte, or nothing when it goes out as it is. The one place where the
+// console decides how a byte reaches the terminal: on a UTF-8 terminal as its code page 437 glyph
+// (printable ASCII stands for itself), elsewhere as it is, but for a control byte from outside.
+std::string_view ReplacementOf(unsigned char b, bool utf8, ControlBytes controls) {
+  bool control = IsControlByte(b);
+  if (controls == ControlBytes::Act && control) return {};
+  if (utf8) return b >= 0x80 || control ? Cp437Glyph(b) : std::string_view{};
+  return controls == ControlBytes::Shown && control ? "?" : std::string_view{};
 }
 
 // Screen texts are mostly plain ASCII: one look at eight bytes at a time tells whether the
@@ -99,10 +93,10 @@ void Console::EmitText(std::string_view text, ControlBytes controls) {
   if (utf8_ && own && !HasHighBytes(text)) return Emit(text.data(), text.size());
   size_t done = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    const char* replacement = ReplacementOf(static_cast<unsigned char>(text[i]), utf8_, controls);
-    if (replacement == nullptr) continue;
+    std::string_view replacement = ReplacementOf(static_cast<unsigned char>(text[i]), utf8_, controls);
+    if (replacement.empty()) continue;
     Emit(text.data() + done, i - done);
-    Emit(replacement, std::strlen(replacement));
+    Emit(replacement.data(), replacement.size());
     done = i + 1;
   }
   Emit(text.data() + done, text.size() - done);
@@ -152,8 +146,8 @@ std::string Cp437ToUtf8(std::string_view text, bool glyphs_for_controls) {
   std::string out;
   for (char c : text) {
     ControlBytes controls = glyphs_for_controls ? ControlBytes::Glyphs : ControlBytes::Act;
-    const char* glyph = ReplacementOf(static_cast<unsigned char>(c), true, controls);
-    if (glyph != nullptr) out += glyph;
+    std::string_view glyph = ReplacementOf(static_cast<unsigned char>(c), true, controls);
+    if (!glyph.empty()) out += glyph;
     else out += c;
   }
   return out;

@@ -7,7 +7,7 @@
 #include "reports/period_text.h"
 #include "reports/report_text.h"
 #include "util/cp437.h"
-#include "util/safe_text.h"
+#include "util/text.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ double CostOf(int64_t units, float unitPrice) { return static_cast<double>(units
 std::string XmlText(std::string_view cp437) {
   std::string out;
   for (char c : cp437) {
-    char b = SafeByte(c);
+    char b = ReportByteOf(c);
     switch (b) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;

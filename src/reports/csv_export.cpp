@@ -7,7 +7,7 @@
 #include "util/calendar.h"
 #include "util/cp437.h"
 #include "util/money.h"
-#include "util/safe_text.h"
+#include "util/text.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void AppendField(std::string& out, std::string_view cp437, bool fromTimeFile) {
   bool quoted = cp437.find_first_of(fromTimeFile ? ",\"" : ",\"\r\n") != std::string_view::npos;
   if (quoted) out.push_back('"');
   for (char c : cp437) {
-    char b = fromTimeFile ? SafeByte(c) : c;
+    char b = fromTimeFile ? ReportByteOf(c) : c;
     if (b == '"') out.push_back('"');
     if (static_cast<unsigned char>(b) < 0x80) {
       out.push_back(b);

@@ -83,6 +83,5 @@ bool HasControlByte(std::string_view text) {
 }
 
 void ControlBytesToQuestionMarks(char* text, size_t size) {
-  for (size_t i = 0; i < size; ++i)
-    if (IsControlByte(static_cast<unsigned char>(text[i]))) text[i] = '?';
+  for (size_t i = 0; i < size; ++i) text[i] = ReportByteOf(text[i]);
 }

@@ -33,6 +33,9 @@ double FloatPrefix(std::string_view text);
 // a line garbled by the modem or a hostile address that the mailer copied.
 constexpr bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
+// The byte as a report file writes a byte from outside: '?' for a control byte.
+constexpr char ReportByteOf(char c) { return IsControlByte(static_cast<unsigned char>(c)) ? '?' : c; }
+
 // True when text holds a control byte.
 bool HasControlByte(std::string_view text);
 
