@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "msgbase/area_formats.h"
-#include "msgbase/file_io.h"
+#include "util/positioned_io.h"
 #include "util/text.h"
 
 namespace {

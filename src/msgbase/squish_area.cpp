@@ -7,6 +7,7 @@
 #include "msgbase/area_formats.h"
 #include "msgbase/byte_order.h"
 #include "msgbase/file_io.h"
+#include "util/positioned_io.h"
 #include "msgbase/squish_format.h"
 
 namespace {

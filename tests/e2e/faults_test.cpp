@@ -151,6 +151,19 @@ TEST(Faults, ReportLargerThanTheOutputBufferOnAFullFileSystemEndsWithFatalError2
   EXPECT_NE(run.out.find(kReportFailure), std::string::npos);
 }
 
+TEST(Faults, ReportThatCannotBeWrittenWholeLeavesTheEarlierReport) {
+  ScratchDir dir;
+  Prepare(dir, "XENIATIMEFILE calls.tim\r\n");
+  dir.Write("calls.tim", CallsToManyNodes());
+  dir.Write("rep/AllNode.ber", "the report of an earlier run\r\n");
+  RunOptions limited;
+  limited.fileSizeLimit = 8192;
+  RunResult run = dir.Run({"NR"}, limited);
+  EXPECT_EQ(run.exitCode, 2) << run.out;
+  EXPECT_EQ(dir.Read("rep/AllNode.ber"), "the report of an earlier run\r\n");
+  EXPECT_EQ(dir.List("rep"), std::vector<std::string>{"AllNode.ber"});
+}
+
 TEST(Faults, TraceFileOnAFullFileSystemEndsWith255AndItsMessage) {
   RunOptions limited;
   limited.fileSizeLimit = 300;  // a few trace lines, long before any report is written
