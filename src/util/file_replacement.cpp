@@ -8,8 +8,20 @@
 
 #include "util/output_file.h"
 #include "util/positioned_io.h"
+#include "util/temp_file_names.h"
 
 namespace {
+
+struct PathParts {
+  std::string directory;
+  std::string name;
+};
+
+PathParts SplitPath(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
 
 // How the file has always been written: opened, emptied and written through.
 bool WriteInPlace(const std::string& path, std::string_view bytes) {
@@ -25,7 +37,7 @@ bool FillAndSync(int fd, std::string_view bytes, const struct stat* old) {
 
 }  // namespace
 
-std::string ReplacementPath(const std::string& path) { return path + ".tmp"; }
+std::string ReplacementPath(const std::string& path) { return TempFileName(path + ".", getpid()); }
 
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
   struct stat old {};
@@ -33,10 +45,9 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
   if (!exists && errno != ENOENT) return false;
   if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(path, bytes);
 
-  // Created afresh, so that a leftover of a killed run neither lends its mode nor is shared with
-  // anyone who still has it open.
+  PathParts parts = SplitPath(path);
+  RemoveLeftoverTempFiles(parts.directory, parts.name + ".");
   std::string temp = ReplacementPath(path);
-  if (unlink(temp.c_str()) != 0 && errno != ENOENT) return false;
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return exists && errno == EACCES && WriteInPlace(path, bytes);
   bool filled = FillAndSync(fd, bytes, exists ? &old : nullptr);
@@ -49,9 +60,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
 }
 
 bool SyncDirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = open(SplitPath(path).directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno == EACCES;
   bool synced = fsync(fd) == 0 || errno == EINVAL;
   return close(fd) == 0 && synced;

@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
-// The temporary file that ReplaceFile writes before it renames it over path: path + ".tmp". A
-// run that was stopped may have left it behind; the next ReplaceFile of the same path removes it.
+// The temporary file that ReplaceFile writes in this process before it renames it over path:
+// "<path>.<pid>.tmp". Runs that replace the same file at the same moment each write their own; a
+// run that was stopped may leave its file behind, and the next ReplaceFile of the same path
+// removes it once its writer no longer runs.
 std::string ReplacementPath(const std::string& path);
 
 // Makes path hold exactly bytes: afterwards, and at every moment on the way, path holds either

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -66,9 +67,14 @@ TEST_F(FileReplacementTest, ExistingFileKeepsItsModeAndGetsTheNewBytesOnly) {
   EXPECT_EQ(Names(), "Maerz.096 ");
 }
 
-TEST_F(FileReplacementTest, LeftoverOfAKilledRunIsReplacedAndLendsNothing) {
-  Put("AllNode.ber.tmp", "halb", 0600);
-  ASSERT_EQ(ReplacementPath(Path("AllNode.ber")), Path("AllNode.ber.tmp"));
+TEST_F(FileReplacementTest, LeftoversOfStoppedRunsAreRemovedAndLendNothing) {
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  const std::string ownName = "AllNode.ber." + std::to_string(getpid()) + ".tmp";
+  ASSERT_EQ(ReplacementPath(Path("AllNode.ber")), Path(ownName));
+  Put("AllNode.ber." + std::to_string(ended) + ".tmp", "halb", 0600);
+  Put(ownName, "von einem frueheren Prozess mit derselben Nummer", 0600);
   ASSERT_TRUE(ReplaceFile(Path("AllNode.ber"), "ganz"));
   EXPECT_EQ(Get("AllNode.ber"), "ganz");
   EXPECT_EQ(ModeOf("AllNode.ber"), 0644u);
@@ -82,14 +88,14 @@ TEST_F(FileReplacementTest, SymbolicLinkIsWrittenThroughInPlace) {
   EXPECT_TRUE(fs::is_symlink(Path("Maerz.096")));
   EXPECT_EQ(Get("ziel.txt"), "neu");
   EXPECT_EQ(ModeOf("ziel.txt"), 0600u);
-  EXPECT_FALSE(fs::exists(Path("Maerz.096.tmp")));
+  EXPECT_FALSE(fs::exists(ReplacementPath(Path("Maerz.096"))));
 }
 
 TEST_F(FileReplacementTest, FailuresLeaveTheOldFileAndNoTemporaryFile) {
   Put("Maerz.096", "alt", 0644);
   EXPECT_FALSE(ReplaceFile(Path("fehlt/Maerz.096"), "neu"));
   // A directory in the temporary file's place cannot be cleared away.
-  fs::create_directory(Path("Maerz.096.tmp"));
+  fs::create_directory(ReplacementPath(Path("Maerz.096")));
   EXPECT_FALSE(ReplaceFile(Path("Maerz.096"), "neu"));
   EXPECT_EQ(Get("Maerz.096"), "alt");
 }
