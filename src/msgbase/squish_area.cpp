@@ -2,6 +2,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "msgbase/area_formats.h"
@@ -128,6 +130,20 @@ bool AppendMessage(MsgArea& area, SquishState& state, const MessageHeader& heade
   return true;
 }
 
+// Everything of an append that must see the base unchanged by others: the base as it is, the
+// highest number and identifier that the control information is built from (so two programs
+// posting at the same moment never send the same MSGID serial), and the writes.
+bool AppendUnderLock(MsgArea& area, const MessageHeader& header, std::string_view text,
+                     const ControlInfoBuilder& control, uint32_t& number) {
+  SquishState state;
+  if (!ReadState(area, state)) return false;
+  area.highestNumber = state.header.messageCount;
+  std::optional<std::string> info = control(area);
+  if (!info || !AppendMessage(area, state, header, text, *info, number)) return false;
+  area.highestNumber = number;
+  return true;
+}
+
 }  // namespace
 
 bool SquishOpen(MsgArea& area) {
@@ -150,25 +166,19 @@ std::unique_ptr<MsgMessage> SquishCreate(MsgArea& area) {
   return message;
 }
 
-uint32_t SquishUid(MsgArea& area, uint32_t number) {
+std::optional<uint32_t> SquishUid(MsgArea& area, uint32_t number) {
   if (number == 0 || number > area.highestNumber) return 0;
   uint8_t bytes[kSquishIndexRecordSize];
   uint64_t offset = uint64_t{number - 1} * kSquishIndexRecordSize;
-  if (!ReadExactAt(area.indexFd, offset, bytes, sizeof bytes)) return 0;
+  if (!ReadExactAt(area.indexFd, offset, bytes, sizeof bytes)) return std::nullopt;
   return DecodeIndexRecord(bytes).uid;
 }
 
 bool SquishWrite(MsgMessage& message, const MessageHeader& header, std::string_view text,
-                 std::string_view control) {
+                 const ControlInfoBuilder& control) {
   MsgArea& area = *message.area;
   if (!LockByteZero(area.dataFd, kSquishLockWaitMilliseconds)) return false;
-  SquishState state;
-  uint32_t number = 0;
-  bool ok = ReadState(area, state) && AppendMessage(area, state, header, text, control, number);
+  bool ok = AppendUnderLock(area, header, text, control, message.number);
   UnlockByteZero(area.dataFd);
-  if (ok) {
-    message.number = number;
-    area.highestNumber = number;
-  }
   return ok;
 }
