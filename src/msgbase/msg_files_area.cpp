@@ -32,25 +32,37 @@ std::string MessagePath(const std::string& directory, uint32_t number) {
   return InArea(directory, std::to_string(number) + ".msg");
 }
 
-bool CountsAsMessage(DIR* dir, const char* name) {
+enum class EntryKind { kMessage, kOther, kUnknown };
+
+// A message file is a regular file that holds at least a header; a file that went away meanwhile
+// is none; one that cannot be looked at is unknown.
+EntryKind KindOfEntry(DIR* dir, const char* name) {
   struct stat info {};
-  return fstatat(dirfd(dir), name, &info, 0) == 0 && S_ISREG(info.st_mode) &&
-         info.st_size >= static_cast<off_t>(kMsgFileHeaderSize);
+  if (fstatat(dirfd(dir), name, &info, 0) != 0) return errno == ENOENT ? EntryKind::kOther : EntryKind::kUnknown;
+  bool message = S_ISREG(info.st_mode) && info.st_size >= static_cast<off_t>(kMsgFileHeaderSize);
+  return message ? EntryKind::kMessage : EntryKind::kOther;
 }
 
-// The highest number among the message files of the directory (files too short to hold a header
-// do not count), clearing away the leftovers of killed runs on the way.
+// The highest number among the message files of the directory, clearing away the leftovers of
+// killed runs on the way. False when the directory cannot be read whole: the new message could get
+// a number below the highest, one that tossers never export.
 bool ScanArea(const std::string& directory, uint32_t& highest) {
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return false;
   highest = 0;
+  bool whole = true;
+  errno = 0;
   while (const dirent* entry = readdir(dir)) {
     if (IsLeftoverTempFile(kMsgTempStem, entry->d_name)) unlinkat(dirfd(dir), entry->d_name, 0);  // else next time
     uint32_t number = MessageNumberOfName(entry->d_name);
-    if (number > highest && CountsAsMessage(dir, entry->d_name)) highest = number;
+    EntryKind kind = number > highest ? KindOfEntry(dir, entry->d_name) : EntryKind::kOther;
+    if (kind == EntryKind::kUnknown) whole = false;
+    if (kind == EntryKind::kMessage) highest = number;
+    errno = 0;  // readdir tells the end from an error only by errno
   }
+  whole = whole && errno == 0;
   closedir(dir);
-  return true;
+  return whole;
 }
 
 // The message's bytes as the temporary file's whole content, on the disk.

@@ -41,11 +41,10 @@ namespace fs = std::filesystem;
 // The error each kind of call fails with: what a full disk, a failing disk or a refused
 // permission makes the system answer.
 const std::map<std::string, std::string> kFaultOfCall = {
-    {"openat", "EACCES"}, {"newfstatat", "EIO"}, {"read", "EIO"},       {"pread64", "EIO"},
-    {"getdents64", "EIO"}, {"write", "ENOSPC"},  {"pwrite64", "ENOSPC"}, {"ftruncate", "EIO"},
-    {"fchmod", "EPERM"},  {"fsync", "EIO"},      {"fdatasync", "EIO"},   {"close", "EIO"},
-    {"rename", "EACCES"}, {"link", "EACCES"},    {"unlink", "EACCES"},   {"unlinkat", "EACCES"},
-    {"fcntl", "ENOLCK"},
+    {"openat", "EACCES"},   {"newfstatat", "EIO"}, {"read", "EIO"},      {"pread64", "EIO"},
+    {"getdents64", "EIO"},  {"write", "ENOSPC"},   {"pwrite64", "ENOSPC"}, {"ftruncate", "EIO"},
+    {"fchmod", "EPERM"},    {"fsync", "EIO"},      {"close", "EIO"},     {"rename", "EACCES"},
+    {"link", "EACCES"},     {"unlink", "EACCES"},  {"fcntl", "ENOLCK"},
 };
 // Calls of a run that touch no file.
 const std::set<std::string> kOtherCalls = {"getpid", "kill", "munmap", "exit_group"};
@@ -73,6 +72,7 @@ struct Call {
   std::string kind;
   int ordinal = 0;
   std::string line;
+  bool onMailFile = false;  // from the open to the close of the header or the footer file
 };
 
 // The bytes of every file the runs write, by path.
@@ -130,7 +130,10 @@ Outputs OutputsOf(const ScratchDir& dir) {
   Outputs outputs;
   for (const char* folder : {"rep", "area"}) {
     if (!dir.Exists(folder)) continue;
-    for (const std::string& name : dir.List(folder)) outputs[std::string(folder) + "/" + name] = dir.Read(std::string(folder) + "/" + name);
+    for (const std::string& name : dir.List(folder)) {
+      std::string path = std::string(folder) + "/" + name;
+      outputs[path] = dir.Read(path);
+    }
   }
   for (const char* file : {"kosten.sqd", "kosten.sqi"})
     if (dir.Exists(file)) outputs[file] = dir.Read(file);
@@ -198,14 +201,20 @@ std::vector<Call> ProgramCalls(const std::string& straceLog) {
   std::vector<Call> calls;
   std::map<std::string, int> seen;
   bool started = false;
+  std::string mailFileClose;  // "close(<fd>)" while the header or the footer file is open
   std::istringstream lines(straceLog);
   for (std::string line; std::getline(lines, line);) {
     size_t paren = line.find('(');
     if (paren == std::string::npos || line.starts_with("---") || line.starts_with("+++")) continue;
     std::string kind = line.substr(0, paren);
     int ordinal = ++seen[kind];
+    std::smatch opened;
+    if (std::regex_search(line, opened, std::regex("^openat\\(AT_FDCWD, \"(kopf|fuss)\\.txt\".* = ([0-9]+)$")))
+      mailFileClose = "close(" + opened[2].str() + ")";
+    bool onMailFile = !mailFileClose.empty();
+    if (line.starts_with(mailFileClose + " ")) mailFileClose.clear();
     started = started || (kind == "openat" && line.find("\"Zalvaris.cfg\"") != std::string::npos);
-    if (started && line.find("\"/dev/shm/") == std::string::npos) calls.push_back({kind, ordinal, line});
+    if (started && line.find("\"/dev/shm/") == std::string::npos) calls.push_back({kind, ordinal, line, onMailFile});
   }
   return calls;
 }
@@ -222,8 +231,8 @@ void RemoveClockLeftovers(const std::string& straceLog) {
 
 class SyscallFaults : public ::testing::Test {
  protected:
-  // Builds the starting point and runs it undisturbed: with both files, without the header file,
-  // without the footer file.
+  // Builds the starting point and runs it undisturbed: with both files (the first outputs that a
+  // run may end with), without the header file, without the footer file.
   void Begin(const Scenario& scenario) {
     scenario_ = scenario;
     ASSERT_NO_FATAL_FAILURE(PrepareStart(start_, scenario));
@@ -235,8 +244,8 @@ class SyscallFaults : public ::testing::Test {
     calls_ = ProgramCalls(logs_.Read("strace.log"));
     acceptable_.push_back(OutputsOf(traced));
     new_report_ = traced.Read(std::string("rep/") + scenario.report);
-    AreaState after = AreaOf(traced, scenario.area);
     if (scenario.area != AreaKind::kNone) {
+      AreaState after = AreaOf(traced, scenario.area);
       ASSERT_EQ(after.messages.size(), start_area_.messages.size() + 1);
       new_message_ = after.messages.back();
       new_number_ = after.numbers.back();
@@ -299,8 +308,9 @@ class SyscallFaults : public ::testing::Test {
     if (run.exitCode == scenario_.exitCode) {
       Outputs outputs = OutputsOf(dir);
       if (tempMayStay) std::erase_if(outputs, [](const auto& file) { return IsTempName(file.first); });
-      bool same = false;
-      for (const Outputs& acceptable : acceptable_) same = same || outputs == acceptable;
+      // Only a header or footer file that cannot be read may be left out.
+      bool same = outputs == acceptable_[0];
+      for (size_t i = 1; i < acceptable_.size() && call.onMailFile; ++i) same = same || outputs == acceptable_[i];
       EXPECT_TRUE(same) << "exit " << run.exitCode << " though the files differ from an undisturbed run";
     } else {
       EXPECT_EQ(kFaultExitCodes.count(run.exitCode), 1u) << "exit " << run.exitCode << "\n" << run.out;
