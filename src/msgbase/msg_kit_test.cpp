@@ -132,7 +132,8 @@ TEST_F(MsgKitTest, EmptyEchoAreaStartsAtTwoAndNumbersRise) {
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(MsgHighestNumber(*area), 2u);
   EXPECT_EQ(MsgNumberToUid(*area, 2), 2u);
-  ASSERT_TRUE(MsgWriteMessage(*message, Header("All"), std::string("Hi\r\0", 4), Fixed(std::string("\x01PID: X\0", 8))));
+  ASSERT_TRUE(MsgWriteMessage(*message, Header("All"), std::string("Hi\r\0", 4),
+                              Fixed(std::string("\x01PID: X\0", 8))));
   EXPECT_FALSE(MsgWriteMessage(*message, Header("All"), "again", Fixed("")));
   ASSERT_TRUE(MsgCloseMessage(std::move(message)));
   EXPECT_FALSE(fs::exists(Path("echo/1.msg")));
