@@ -4,10 +4,11 @@ CMAKE_FLAGS ?=
 
 # Debian packages the build and the tests need: compiler, CMake, GoogleTest, libfaketime for the
 # frozen clock of the end-to-end tests, tmux for the real-terminal screen tests, crashmail as an
-# independent reader of *.MSG areas, clang's fuzzing runtime for the fuzz targets; for the package
-# checks groff and man-db (the manual page), dpkg-dev and file (the package's dependencies),
-# lintian, and systemd (systemd-analyze for the example units).
-PACKAGES := g++ cmake make libgtest-dev libgmock-dev faketime tmux crashmail clang libclang-rt-14-dev locales \
+# independent reader of *.MSG areas, strace to make system calls fail or kill a run at one,
+# clang's fuzzing runtime for the fuzz targets; for the package checks groff and man-db (the
+# manual page), dpkg-dev and file (the package's dependencies), lintian, and systemd
+# (systemd-analyze for the example units).
+PACKAGES := g++ cmake make libgtest-dev libgmock-dev faketime tmux crashmail strace clang libclang-rt-14-dev locales \
   groff-base man-db dpkg-dev file lintian systemd
 PACKAGE_CHECK := dpkg-query -W -f='$${Status}\n' $(PACKAGES) 2>/dev/null | grep -c 'install ok installed'
 

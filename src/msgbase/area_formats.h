@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,18 +12,22 @@
 // *.MSG areas (msg_files_area.cpp).
 // The number of a file named "<n>.msg" (extension in any case), 0 for any other name.
 uint32_t MessageNumberOfName(std::string_view name);
+// The stem of the temporary files that messages are written to: "zalvaris-<pid>.tmp".
+inline constexpr std::string_view kMsgTempStem = "zalvaris-";
 bool MsgFilesOpen(MsgArea& area);
 std::unique_ptr<MsgMessage> MsgFilesCreate(MsgArea& area);
 bool MsgFilesWrite(MsgMessage& message, const MessageHeader& header, std::string_view text,
-                   std::string_view control);
+                   const ControlInfoBuilder& control);
 bool MsgFilesClose(MsgMessage& message);
+// Removes the message's temporary file, when it still has one.
+void MsgFilesDropTemp(MsgMessage& message);
 
 // Squish areas (squish_area.cpp).
 bool SquishOpen(MsgArea& area);
 std::unique_ptr<MsgMessage> SquishCreate(MsgArea& area);
-uint32_t SquishUid(MsgArea& area, uint32_t number);
+std::optional<uint32_t> SquishUid(MsgArea& area, uint32_t number);
 bool SquishWrite(MsgMessage& message, const MessageHeader& header, std::string_view text,
-                 std::string_view control);
+                 const ControlInfoBuilder& control);
 
 // How long an append waits for another program's lock on a Squish base.
 inline constexpr int kSquishLockWaitMilliseconds = 5000;

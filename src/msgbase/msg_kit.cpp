@@ -15,6 +15,7 @@ MsgArea::~MsgArea() {
 
 MsgMessage::~MsgMessage() {
   if (fd >= 0) close(fd);
+  MsgFilesDropTemp(*this);
 }
 
 MsgKit MsgKitStart(const MsgKitStartup& startup) { return {startup.defaultZone}; }
@@ -36,12 +37,13 @@ std::unique_ptr<MsgMessage> MsgOpenMessage(MsgArea& area, int mode, uint32_t num
 
 uint32_t MsgHighestNumber(const MsgArea& area) { return area.highestNumber; }
 
-uint32_t MsgNumberToUid(MsgArea& area, uint32_t number) {
-  return IsSquish(area) ? SquishUid(area, number) : number;
+std::optional<uint32_t> MsgNumberToUid(MsgArea& area, uint32_t number) {
+  if (IsSquish(area)) return SquishUid(area, number);
+  return number;
 }
 
 bool MsgWriteMessage(MsgMessage& message, const MessageHeader& header, std::string_view text,
-                     std::string_view control) {
+                     const ControlInfoBuilder& control) {
   // A message is stored once; a second write would add a second copy.
   if (message.written || message.failed) return false;
   bool ok = IsSquish(*message.area) ? SquishWrite(message, header, text, control)

@@ -4,12 +4,15 @@
 //
 // Squish: the base is locked (a POSIX write lock on byte 0 of .sqd) while it is read for an append
 // and while it changes; a base whose records do not agree is refused and left untouched.
-// *.MSG: a new message file is created exclusively, so a message of another program is never
-// overwritten.
+// *.MSG: a message is written whole into a temporary file of the area ("zalvaris-<pid>.tmp", a
+// name no tosser takes for a message) and then linked to its number exclusively, so that it
+// appears complete or not at all and a message of another program is never overwritten.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,13 +50,20 @@ struct MsgArea {
 
 struct MsgMessage {
   MsgArea* area = nullptr;
-  uint32_t number = 0;  // *.MSG: reserved at creation; Squish: given when written
-  std::string filePath; // *.MSG
-  int fd = -1;          // *.MSG
+  uint32_t number = 0;   // *.MSG: the number it is meant to get, final when written; Squish: given when written
+  std::string tempPath;  // *.MSG: the temporary file until the message has its number
+  int fd = -1;           // *.MSG: the temporary file
   bool written = false;
   bool failed = false;
   ~MsgMessage();
 };
+
+// The control information of a message, built by the caller once the kit has fixed the message's
+// place: the kit calls it with the area while it holds the base's lock (Squish) or the number it
+// is about to give the message (*.MSG), so that MsgHighestNumber and MsgNumberToUid answer for
+// this very message; for *.MSG again with the next number when another program took the number
+// first. Nothing when the information cannot be built; then nothing is written.
+using ControlInfoBuilder = std::function<std::optional<std::string>(MsgArea& area)>;
 
 MsgKit MsgKitStart(const MsgKitStartup& startup);
 // The area at path (Squish: path.sqd and path.sqi), or null when it does not exist, cannot be
@@ -63,13 +73,15 @@ std::unique_ptr<MsgArea> MsgOpenArea(const MsgKit& kit, std::string_view path, i
 std::unique_ptr<MsgMessage> MsgOpenMessage(MsgArea& area, int mode, uint32_t number);
 uint32_t MsgHighestNumber(const MsgArea& area);
 // The unique identifier of a message number: the number itself for *.MSG; the index identifier
-// for Squish, 0 for number 0 or a number the area does not hold.
-uint32_t MsgNumberToUid(MsgArea& area, uint32_t number);
-// Stores header, control information and text (each exactly as many bytes as given; a counted
-// NUL is stored too). False when anything could not be written.
+// for Squish, 0 for number 0 or a number the area does not hold. Nothing when the index cannot be
+// read.
+std::optional<uint32_t> MsgNumberToUid(MsgArea& area, uint32_t number);
+// Stores header, the control information that control builds, and text (each exactly as many
+// bytes as given; a counted NUL is stored too). False when anything could not be built or written.
 bool MsgWriteMessage(MsgMessage& message, const MessageHeader& header, std::string_view text,
-                     std::string_view control);
-// False when the message was never written completely or closing failed.
+                     const ControlInfoBuilder& control);
+// False when the message was never written completely or closing failed. No temporary file of
+// the message outlives it.
 bool MsgCloseMessage(std::unique_ptr<MsgMessage> message);
 bool MsgCloseArea(std::unique_ptr<MsgArea> area);
 void MsgKitStop(MsgKit& kit);

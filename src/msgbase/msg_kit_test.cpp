@@ -1,5 +1,6 @@
 #include "msgbase/msg_kit.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,12 +12,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "msgbase/area_formats.h"
 #include "msgbase/byte_order.h"
 #include "msgbase/file_io.h"
 #include "msgbase/squish_format.h"
+#include "util/temp_file_names.h"
 
 namespace {
 
@@ -42,6 +46,14 @@ class MsgKitTest : public ::testing::Test {
   std::string Get(const std::string& name) const {
     std::ifstream in(Path(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The names in a folder, sorted, each followed by a blank.
+  std::string Names(const std::string& folder) const {
+    std::set<std::string> sorted;
+    for (const auto& entry : fs::directory_iterator(Path(folder))) sorted.insert(entry.path().filename().string());
+    std::string names;
+    for (const std::string& name : sorted) names += name + " ";
+    return names;
   }
 
   // An empty Squish base as a tosser creates it.
@@ -69,9 +81,24 @@ class MsgKitTest : public ::testing::Test {
     if (!handle) return false;
     auto message = MsgOpenMessage(*handle, kCreateMessage, 0);
     if (!message) return false;
-    bool ok = MsgWriteMessage(*message, Header(to), std::string("Text\r\0", 6),
-                              std::string("\x01PID: X\0", 8));
+    bool ok = MsgWriteMessage(*message, Header(to), std::string("Text\r\0", 6), Fixed(std::string("\x01PID: X\0", 8)));
     return MsgCloseMessage(std::move(message)) && ok && MsgCloseArea(std::move(handle));
+  }
+
+  // Control information that does not depend on where the message goes.
+  static ControlInfoBuilder Fixed(const std::string& control) {
+    return [control](MsgArea&) { return control; };
+  }
+
+  // Control information with the serial as the EchoMail writer reads it; each serial it was
+  // built with is noted in *serials.
+  static ControlInfoBuilder Serial(std::string* serials) {
+    return [serials](MsgArea& area) -> std::optional<std::string> {
+      std::optional<uint32_t> uid = MsgNumberToUid(area, MsgHighestNumber(area));
+      if (!uid) return std::nullopt;
+      *serials += std::to_string(*uid) + " ";
+      return "\x01MSGID: " + std::to_string(*uid) + '\0';
+    };
   }
 
   std::string dir_;
@@ -106,8 +133,8 @@ TEST_F(MsgKitTest, EmptyEchoAreaStartsAtTwoAndNumbersRise) {
   EXPECT_EQ(MsgHighestNumber(*area), 2u);
   EXPECT_EQ(MsgNumberToUid(*area, 2), 2u);
   ASSERT_TRUE(MsgWriteMessage(*message, Header("All"), std::string("Hi\r\0", 4),
-                              std::string("\x01PID: X\0", 8)));
-  EXPECT_FALSE(MsgWriteMessage(*message, Header("All"), "again", ""));
+                              Fixed(std::string("\x01PID: X\0", 8))));
+  EXPECT_FALSE(MsgWriteMessage(*message, Header("All"), "again", Fixed("")));
   ASSERT_TRUE(MsgCloseMessage(std::move(message)));
   EXPECT_FALSE(fs::exists(Path("echo/1.msg")));
   std::string stored = Get("echo/2.msg");
@@ -124,12 +151,19 @@ TEST_F(MsgKitTest, ShortFilesDoNotCountAndTakenNumbersAreSkipped) {
   auto area = MsgOpenArea(kit_, Path("echo"), kOpenExistingArea, kAreaTypeEcho | 1);
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(MsgHighestNumber(*area), 5u);
-  Put("echo/6.msg", "");  // another program reserved 6 meanwhile
   auto message = MsgOpenMessage(*area, kCreateMessage, 0);
   ASSERT_NE(message, nullptr);
+  EXPECT_EQ(MsgHighestNumber(*area), 6u);
+  Put("echo/6.msg", "");  // another program took 6 meanwhile
+  std::string serials;
+  ASSERT_TRUE(MsgWriteMessage(*message, Header("All"), "Hi", Serial(&serials)));
   EXPECT_EQ(message->number, 7u);
+  EXPECT_EQ(serials, "6 7 ");  // the text was built again for the number it got
+  EXPECT_EQ(Get("echo/7.msg").substr(190), std::string("\x01MSGID: 7\rHi"));
   EXPECT_EQ(Get("echo/6.msg"), "");
   EXPECT_EQ(Get("echo/5.msg"), std::string(190, 'x'));
+  EXPECT_TRUE(MsgCloseMessage(std::move(message)));
+  EXPECT_EQ(Names("echo"), "5.msg 6.msg 7.msg 9.msg ");
 }
 
 TEST_F(MsgKitTest, UnwrittenMessageLeavesNoFile) {
@@ -138,8 +172,48 @@ TEST_F(MsgKitTest, UnwrittenMessageLeavesNoFile) {
   ASSERT_NE(area, nullptr);
   auto message = MsgOpenMessage(*area, kCreateMessage, 0);
   ASSERT_NE(message, nullptr);
+  // Until it is written whole, the message is only a temporary file that no tosser takes up.
+  EXPECT_EQ(Names("echo"), TempFileName(kMsgTempStem, getpid()) + " ");
   EXPECT_FALSE(MsgCloseMessage(std::move(message)));
   EXPECT_TRUE(fs::is_empty(Path("echo")));
+  message = MsgOpenMessage(*area, kCreateMessage, 0);
+  ASSERT_NE(message, nullptr);
+  message.reset();
+  EXPECT_TRUE(fs::is_empty(Path("echo")));
+}
+
+TEST_F(MsgKitTest, ControlInfoThatCannotBeBuiltWritesNothing) {
+  fs::create_directory(Path("echo"));
+  MakeEmptySquish("base");
+  for (auto [name, type] : {std::pair{"echo", kAreaTypeEcho | 1}, std::pair{"base", kAreaTypeSquish}}) {
+    auto area = MsgOpenArea(kit_, Path(name), kOpenExistingArea, type);
+    ASSERT_NE(area, nullptr) << name;
+    auto message = MsgOpenMessage(*area, kCreateMessage, 0);
+    ASSERT_NE(message, nullptr) << name;
+    EXPECT_FALSE(MsgWriteMessage(*message, Header("All"), "x", [](MsgArea&) { return std::nullopt; })) << name;
+    EXPECT_FALSE(MsgCloseMessage(std::move(message))) << name;
+  }
+  EXPECT_TRUE(fs::is_empty(Path("echo")));
+  EXPECT_EQ(Get("base.sqi"), "");
+  EXPECT_EQ(Get("base.sqd").size(), kSquishBaseHeaderSize);
+}
+
+TEST_F(MsgKitTest, LeftoversOfEndedWritersAreClearedAwayWhenTheAreaIsOpened) {
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  fs::create_directory(Path("echo"));
+  const std::string leftover = TempFileName(kMsgTempStem, ended);
+  const std::string running = TempFileName(kMsgTempStem, getppid());
+  Put("echo/" + leftover, "half a message");
+  Put("echo/" + running, "a message being written");
+  Put("echo/zalvaris-0.tmp", "not ours");
+  Put("echo/zalvaris-12x.tmp", "not ours");
+  ASSERT_NE(MsgOpenArea(kit_, Path("echo"), kOpenExistingArea, kAreaTypeEcho | 1), nullptr);
+  EXPECT_FALSE(fs::exists(Path("echo/" + leftover)));
+  EXPECT_TRUE(fs::exists(Path("echo/" + running)));
+  EXPECT_TRUE(fs::exists(Path("echo/zalvaris-0.tmp")));
+  EXPECT_TRUE(fs::exists(Path("echo/zalvaris-12x.tmp")));
 }
 
 TEST_F(MsgKitTest, SquishAppendsFramesIndexAndCounters) {
@@ -202,7 +276,7 @@ TEST_F(MsgKitTest, SquishReadFlagGoesIntoTheIndexHash) {
   ASSERT_NE(message, nullptr);
   MessageHeader header = Header("All");
   header.attribute |= kAttrRead;
-  ASSERT_TRUE(MsgWriteMessage(*message, header, "x", ""));
+  ASSERT_TRUE(MsgWriteMessage(*message, header, "x", Fixed("")));
   EXPECT_EQ(message->number, 1u);
   std::string index = Get("base.sqi");
   EXPECT_EQ(GetU32(reinterpret_cast<const uint8_t*>(index.data()) + 8), 0x8000682Cu);
@@ -254,10 +328,45 @@ TEST_F(MsgKitTest, SquishBaseDamagedAfterOpeningRefusesTheMessage) {
   std::string damaged = Get("base.sqd");
   damaged[130] = 30;  // frame header size no longer 28
   Put("base.sqd", damaged);
-  EXPECT_FALSE(MsgWriteMessage(*message, Header("All"), "x", ""));
+  EXPECT_FALSE(MsgWriteMessage(*message, Header("All"), "x", Fixed("")));
   EXPECT_EQ(Get("base.sqd"), damaged);
   EXPECT_EQ(Get("base.sqi"), "");
   EXPECT_EQ(MsgOpenMessage(*area, kCreateMessage, 0), nullptr);
+}
+
+TEST_F(MsgKitTest, SquishSerialIsReadAsTheMessageIsAppended) {
+  MakeEmptySquish("base");
+  auto area = MsgOpenArea(kit_, Path("base"), kOpenExistingArea, kAreaTypeSquish);
+  ASSERT_NE(area, nullptr);
+  auto message = MsgOpenMessage(*area, kCreateMessage, 0);
+  ASSERT_NE(message, nullptr);
+  ASSERT_TRUE(Post("base", kAreaTypeSquish));  // another program posts in between
+  std::string serials;
+  ASSERT_TRUE(MsgWriteMessage(*message, Header("All"), "x", Serial(&serials)));
+  EXPECT_EQ(serials, "1 ");  // the identifier of the message posted in between, not 0
+  EXPECT_EQ(message->number, 2u);
+  EXPECT_TRUE(MsgCloseMessage(std::move(message)));
+}
+
+TEST_F(MsgKitTest, SquishIndexThatCannotBeReadGivesNoIdentifierAndNoMessage) {
+  MakeEmptySquish("base");
+  ASSERT_TRUE(Post("base", kAreaTypeSquish));
+  const std::string data = Get("base.sqd");
+  auto area = MsgOpenArea(kit_, Path("base"), kOpenExistingArea, kAreaTypeSquish);
+  ASSERT_NE(area, nullptr);
+  ASSERT_EQ(MsgNumberToUid(*area, 1), std::optional<uint32_t>(1));
+  auto message = MsgOpenMessage(*area, kCreateMessage, 0);
+  ASSERT_NE(message, nullptr);
+  // The index as a descriptor that cannot be read from.
+  int writeOnly = open(Path("base.sqi").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(writeOnly, 0);
+  close(area->indexFd);
+  area->indexFd = writeOnly;
+  EXPECT_EQ(MsgNumberToUid(*area, 1), std::nullopt);
+  EXPECT_EQ(MsgNumberToUid(*area, 0), std::optional<uint32_t>(0));
+  std::string serials;
+  EXPECT_FALSE(MsgWriteMessage(*message, Header("All"), "x", Serial(&serials)));
+  EXPECT_EQ(Get("base.sqd"), data);
 }
 
 TEST_F(MsgKitTest, OnlyExistingAreasAndNewMessagesAreOffered) {

@@ -2,11 +2,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "msgbase/area_formats.h"
 #include "msgbase/byte_order.h"
 #include "msgbase/file_io.h"
+#include "util/positioned_io.h"
 #include "msgbase/squish_format.h"
 
 namespace {
@@ -77,8 +80,36 @@ bool ReadStateLocked(const MsgArea& area, SquishState& state) {
   return ok;
 }
 
-// Appends one message to a base read under the lock. The header is written last: a run stopped
-// earlier leaves only bytes behind the end of data, which readers ignore.
+// The new message's frame at offset, behind the old last frame.
+bool WriteFrame(int dataFd, uint32_t offset, uint32_t previous, const MessageHeader& stored,
+                std::string_view control, std::string_view text) {
+  SquishFrameHeader frame;
+  frame.previous = previous;
+  frame.messageLength = static_cast<uint32_t>(kSquishMessageHeaderSize + control.size() + text.size());
+  frame.frameLength = frame.messageLength;
+  frame.controlLength = static_cast<uint32_t>(control.size());
+  auto frameBytes = EncodeFrameHeader(frame);
+  auto headerBytes = EncodeSquishMessageHeader(stored);
+  std::string bytes(frameBytes.begin(), frameBytes.end());
+  bytes.append(headerBytes.begin(), headerBytes.end());
+  bytes.append(control);
+  bytes.append(text);
+  return WriteAllAt(dataFd, offset, bytes.data(), bytes.size());
+}
+
+// The index record of the message that becomes number count + 1.
+bool WriteIndexRecord(int indexFd, uint32_t count, uint32_t offset, const MessageHeader& stored) {
+  SquishIndexRecord record{offset, stored.uid, RecipientHash(stored.to)};
+  if ((stored.attribute & kAttrRead) != 0) record.hash |= 0x80000000u;
+  auto indexBytes = EncodeIndexRecord(record);
+  return WriteAllAt(indexFd, uint64_t{count} * kSquishIndexRecordSize, indexBytes.data(), indexBytes.size());
+}
+
+// Appends one message to a base read under the lock. What needs new room, the frame and the index
+// record, is written and flushed first; then the old last frame is linked to the new one, and the
+// header, written last, makes the message count. A run stopped before the header leaves only
+// bytes behind the end of data, and at worst the old last frame pointing at the end of the data,
+// where the next append puts its frame; readers go by the header and pass over both.
 bool AppendMessage(MsgArea& area, SquishState& state, const MessageHeader& header,
                    std::string_view text, std::string_view control, uint32_t& number) {
   SquishBaseHeader base = state.header;
@@ -86,34 +117,18 @@ bool AppendMessage(MsgArea& area, SquishState& state, const MessageHeader& heade
   uint64_t newEnd = uint64_t{base.endOfData} + kSquishFrameHeaderSize + messageLength;
   if (newEnd > UINT32_MAX || base.nextUid == UINT32_MAX) return false;
   uint32_t offset = base.endOfData;
-
-  SquishFrameHeader frame;
-  frame.previous = base.lastFrame;
-  frame.frameLength = static_cast<uint32_t>(messageLength);
-  frame.messageLength = static_cast<uint32_t>(messageLength);
-  frame.controlLength = static_cast<uint32_t>(control.size());
   MessageHeader stored = header;
   stored.attribute |= kAttrUidValid;
   stored.uid = base.nextUid;
-  auto frameBytes = EncodeFrameHeader(frame);
-  auto headerBytes = EncodeSquishMessageHeader(stored);
-  std::string bytes(frameBytes.begin(), frameBytes.end());
-  bytes.append(headerBytes.begin(), headerBytes.end());
-  bytes.append(control);
-  bytes.append(text);
-  if (!WriteAllAt(area.dataFd, offset, bytes.data(), bytes.size())) return false;
+  if (!WriteFrame(area.dataFd, offset, base.lastFrame, stored, control, text) ||
+      !WriteIndexRecord(area.indexFd, base.messageCount, offset, stored) || fsync(area.indexFd) != 0 ||
+      fsync(area.dataFd) != 0) {
+    return false;
+  }
 
   uint8_t link[4];
   PutU32(link, offset);
   if (base.lastFrame != 0 && !WriteAllAt(area.dataFd, base.lastFrame + 4, link, 4)) return false;
-
-  SquishIndexRecord record{offset, stored.uid, RecipientHash(stored.to)};
-  if ((stored.attribute & kAttrRead) != 0) record.hash |= 0x80000000u;
-  auto indexBytes = EncodeIndexRecord(record);
-  uint64_t indexOffset = uint64_t{base.messageCount} * kSquishIndexRecordSize;
-  if (!WriteAllAt(area.indexFd, indexOffset, indexBytes.data(), indexBytes.size())) return false;
-  if (fsync(area.indexFd) != 0 || fsync(area.dataFd) != 0) return false;
-
   base.messageCount += 1;
   base.highestNumber = base.messageCount;
   base.nextUid += 1;
@@ -124,6 +139,20 @@ bool AppendMessage(MsgArea& area, SquishState& state, const MessageHeader& heade
   if (!WriteAllAt(area.dataFd, 0, state.headerBytes, kSquishBaseHeaderSize)) return false;
   if (fsync(area.dataFd) != 0) return false;
   number = base.messageCount;
+  return true;
+}
+
+// Everything of an append that must see the base unchanged by others: the base as it is, the
+// highest number and identifier that the control information is built from (so two programs
+// posting at the same moment never send the same MSGID serial), and the writes.
+bool AppendUnderLock(MsgArea& area, const MessageHeader& header, std::string_view text,
+                     const ControlInfoBuilder& control, uint32_t& number) {
+  SquishState state;
+  if (!ReadState(area, state)) return false;
+  area.highestNumber = state.header.messageCount;
+  std::optional<std::string> info = control(area);
+  if (!info || !AppendMessage(area, state, header, text, *info, number)) return false;
+  area.highestNumber = number;
   return true;
 }
 
@@ -149,25 +178,19 @@ std::unique_ptr<MsgMessage> SquishCreate(MsgArea& area) {
   return message;
 }
 
-uint32_t SquishUid(MsgArea& area, uint32_t number) {
+std::optional<uint32_t> SquishUid(MsgArea& area, uint32_t number) {
   if (number == 0 || number > area.highestNumber) return 0;
   uint8_t bytes[kSquishIndexRecordSize];
   uint64_t offset = uint64_t{number - 1} * kSquishIndexRecordSize;
-  if (!ReadExactAt(area.indexFd, offset, bytes, sizeof bytes)) return 0;
+  if (!ReadExactAt(area.indexFd, offset, bytes, sizeof bytes)) return std::nullopt;
   return DecodeIndexRecord(bytes).uid;
 }
 
 bool SquishWrite(MsgMessage& message, const MessageHeader& header, std::string_view text,
-                 std::string_view control) {
+                 const ControlInfoBuilder& control) {
   MsgArea& area = *message.area;
   if (!LockByteZero(area.dataFd, kSquishLockWaitMilliseconds)) return false;
-  SquishState state;
-  uint32_t number = 0;
-  bool ok = ReadState(area, state) && AppendMessage(area, state, header, text, control, number);
+  bool ok = AppendUnderLock(area, header, text, control, message.number);
   UnlockByteZero(area.dataFd);
-  if (ok) {
-    message.number = number;
-    area.highestNumber = number;
-  }
   return ok;
 }

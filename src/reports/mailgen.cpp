@@ -1,6 +1,7 @@
 #include "reports/mailgen.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "msgbase/msg_kit.h"
 #include "reports/period_text.h"
@@ -116,15 +117,19 @@ Status PostMessage(const Trace& trace, MsgArea& area, const Config& config, std:
   PackedStamp written = StampNow();
   PackedStamp arrived = StampNow();
   MessageHeader header = MailHeader(config, written, arrived);
-  uint32_t serial = MsgNumberToUid(area, MsgHighestNumber(area));
-  std::string control = MailControlInfo(config.msgVonAdr, serial);
+  // The serial is read when the kit has fixed the message's place, under the Squish lock or for
+  // the very number of the *.MSG file: two runs posting at the same moment never share a MSGID.
+  auto control = [&config](MsgArea& openArea) -> std::optional<std::string> {
+    std::optional<uint32_t> serial = MsgNumberToUid(openArea, MsgHighestNumber(openArea));
+    if (!serial) return std::nullopt;
+    return MailControlInfo(config.msgVonAdr, *serial) + '\0';  // stored with its terminating NUL
+  };
   text += MailFileText(ReadMailFile(config.msgFooterFile.c_str()));
   text += MailClosing(config);
 
-  // Text and control information are stored with their terminating NUL.
+  // The text is stored with its terminating NUL.
   if (Status traced = trace.Log("   Mailgen: Schreibe Msg"); !traced.ok()) return traced;
-  posted = MsgWriteMessage(*message, header, std::string_view(text.c_str(), text.size() + 1),
-                           std::string_view(control.c_str(), control.size() + 1));
+  posted = MsgWriteMessage(*message, header, std::string_view(text.c_str(), text.size() + 1), control);
   if (Status traced = trace.Log("   Mailgen: Schlie\xE1" "e MsgBase"); !traced.ok()) return traced;
   posted = MsgCloseMessage(std::move(message)) && posted;
   return {};

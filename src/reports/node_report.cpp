@@ -70,6 +70,6 @@ Status Nodebericht(const ReportContext& context, const NodeList& nodes) {
   return TracedWriter(context.trace, "Nodebericht", [&] {
     std::string path = ReportPath(context.config.kostLog, "AllNode.ber");
     context.display.ShowReportPath(path);
-    return WriteReportFile(path, "wb+", NodeReportText(nodes, context.config, LongDateTime()));
+    return ReplaceReportFile(path, NodeReportText(nodes, context.config, LongDateTime()));
   });
 }

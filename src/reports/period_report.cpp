@@ -54,6 +54,6 @@ Status Hauptbericht(const ReportContext& context, const CallTotals& totals) {
   return TracedWriter(context.trace, "Hauptbericht", [&] {
     std::string path = ReportPath(context.config.kostLog, PeriodReportFileName(context.request));
     context.display.ShowReportPath(path);
-    return WriteReportFile(path, "wb+", PeriodReportText(context.config, context.request, totals, LongDateTime()));
+    return ReplaceReportFile(path, PeriodReportText(context.config, context.request, totals, LongDateTime()));
   });
 }

@@ -44,6 +44,7 @@ TEST(CommandLine, KeywordsGiveKindAndDates) {
       {{"vortagesreport"}, "01.03.96", Vortag, "29|2|96"},
       {{"VT"}, "01.01.96", Vortag, "31|12|95"},
       {{"VT"}, "10.03.96", Vortag, "9|03|96"},
+      {{"VT"}, "02.03.96", Vortag, "1|03|96"},
       {{"VT"}, "01.03.00", Vortag, "29|2|00"},
       {{"VT"}, "01.01.00", Vortag, "31|12|99"},
       {{"VT", "05"}, "18.03.96", Keiner, "0|0|0"},

@@ -19,6 +19,7 @@ std::string Week(const char* day, const char* month, const char* year) {
 TEST(ReportDays, DayBefore) {
   EXPECT_EQ(Text(DayBefore("18.03.96")), "17.03.96");
   EXPECT_EQ(Text(DayBefore("10.03.96")), "9.03.96");
+  EXPECT_EQ(Text(DayBefore("02.03.96")), "1.03.96");  // the last day that stays in the month
   EXPECT_EQ(Text(DayBefore("01.03.96")), "29.2.96");
   EXPECT_EQ(Text(DayBefore("01.03.97")), "28.2.97");
   EXPECT_EQ(Text(DayBefore("01.05.96")), "30.4.96");

@@ -3,10 +3,12 @@
 // run with 110 or 111; the exit code; two runs posting into one Squish area at the same moment.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -395,6 +397,55 @@ TEST(EchoMail, TwoRunsPostingAtTheSameMomentBothLand) {
   ASSERT_EQ(base.messages.size(), 2u);
   EXPECT_EQ(base.messages[0].uid, 1u);
   EXPECT_EQ(base.messages[1].uid, 2u);
+}
+
+// The writing end of the FIFO at path, once a reader has opened it; -1 when none comes.
+int OpenOnceRead(const std::string& path) {
+  for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+    int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // fails until the run reads
+    if (fd >= 0) return fd;
+  }
+  return -1;
+}
+
+// Two runs, each in a folder of its own, post into one Squish base. Their footer files are FIFOs
+// that the test opens for writing once the runs read them: both runs have opened their message
+// and not yet written it when the test lets them go on together. Each must still send a MSGID
+// serial of its own.
+TEST(EchoMail, TwentyRoundsOfTwoRunsAtOnceGiveFortyDifferentSerials) {
+  ScratchDir area;
+  MakeEmptySquish(area, "kosten");
+  ScratchDir dirs[2];
+  for (const ScratchDir& dir : dirs) {
+    Prepare(dir, area.path() + "/kosten", "SQUISH", "MSGFOOTERFILE fuss.fifo\r\n");
+    ASSERT_EQ(mkfifo((dir.path() + "/fuss.fifo").c_str(), 0644), 0);
+  }
+  for (int round = 0; round < 20; ++round) {
+    int exitCodes[2] = {-1, -1};
+    std::thread runs[2];
+    for (int i = 0; i < 2; ++i)
+      runs[i] = std::thread([&, i] { exitCodes[i] = dirs[i].Run({"/MAIL", "TR", "17", "03", "96"}).exitCode; });
+    int writers[2];
+    for (int i = 0; i < 2; ++i) writers[i] = OpenOnceRead(dirs[i].path() + "/fuss.fifo");
+    for (int writer : writers) {
+      EXPECT_GE(writer, 0) << "round " << round;
+      close(writer);  // the run reads the end of its footer file and goes on
+    }
+    for (std::thread& run : runs) run.join();
+    EXPECT_EQ(exitCodes[0], 250) << "round " << round;
+    EXPECT_EQ(exitCodes[1], 250) << "round " << round;
+  }
+  squish_reader::Base base = squish_reader::Read(area.path() + "/kosten");
+  EXPECT_EQ(base.problem, "");
+  ASSERT_EQ(base.messages.size(), 40u);
+  std::set<std::string> serials;
+  for (const squish_reader::Message& m : base.messages) {
+    size_t at = m.control.find("MSGID: 2:240/5.0 ");
+    ASSERT_NE(at, std::string::npos);
+    serials.insert(m.control.substr(at + 17, 8));
+  }
+  EXPECT_EQ(serials.size(), 40u);
 }
 
 }  // namespace

@@ -126,6 +126,44 @@ TEST(Faults, ReportFilesOnAFullFileSystemEndWithFatalError2) {
   }
 }
 
+// Calls to forty nodes: an all-nodes report of about 16 KB, far more than one output buffer, so
+// that a write fails long before the final flush.
+std::string CallsToManyNodes() {
+  std::string calls;
+  for (int node = 1; node <= 40; ++node)
+    calls += "17 Mar 1996 10:12:10  Mailed +49-241-12345 (2:2410/" + std::to_string(node) + ") OK 2:00 min.\r\n";
+  return calls;
+}
+
+TEST(Faults, ReportLargerThanTheOutputBufferOnAFullFileSystemEndsWithFatalError2) {
+  ScratchDir undisturbed;
+  Prepare(undisturbed, "XENIATIMEFILE calls.tim\r\n");
+  undisturbed.Write("calls.tim", CallsToManyNodes());
+  ASSERT_EQ(undisturbed.Run({"NR"}).exitCode, 0);
+  ASSERT_GT(undisturbed.Read("rep/AllNode.ber").size(), 3u * 4096);
+
+  ScratchDir dir;
+  Prepare(dir, "XENIATIMEFILE calls.tim\r\n");
+  dir.Write("calls.tim", CallsToManyNodes());
+  LinkToFull(dir, "rep/AllNode.ber");
+  RunResult run = dir.Run({"NR"});
+  EXPECT_EQ(run.exitCode, 2) << run.out;
+  EXPECT_NE(run.out.find(kReportFailure), std::string::npos);
+}
+
+TEST(Faults, ReportThatCannotBeWrittenWholeLeavesTheEarlierReport) {
+  ScratchDir dir;
+  Prepare(dir, "XENIATIMEFILE calls.tim\r\n");
+  dir.Write("calls.tim", CallsToManyNodes());
+  dir.Write("rep/AllNode.ber", "the report of an earlier run\r\n");
+  RunOptions limited;
+  limited.fileSizeLimit = 8192;
+  RunResult run = dir.Run({"NR"}, limited);
+  EXPECT_EQ(run.exitCode, 2) << run.out;
+  EXPECT_EQ(dir.Read("rep/AllNode.ber"), "the report of an earlier run\r\n");
+  EXPECT_EQ(dir.List("rep"), std::vector<std::string>{"AllNode.ber"});
+}
+
 TEST(Faults, TraceFileOnAFullFileSystemEndsWith255AndItsMessage) {
   RunOptions limited;
   limited.fileSizeLimit = 300;  // a few trace lines, long before any report is written

@@ -21,6 +21,8 @@
 
 namespace fs = std::filesystem;
 
+constexpr char kStrace[] = "/usr/bin/strace";
+
 ScratchDir::ScratchDir() {
   char pattern[] = "/tmp/zalvaris-e2e-XXXXXX";
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -103,9 +105,10 @@ RunResult ScratchDir::Run(const std::vector<std::string>& words, const RunOption
     ADD_FAILURE() << "libfaketime is not installed (Debian package faketime); make test installs it";
     return {};
   }
+  const std::string preload = "LD_PRELOAD=" + faketime;
+  const bool traced = !options.strace.empty();
   std::vector<std::string> env_text = {
       "PATH=/usr/bin:/bin",
-      "LD_PRELOAD=" + faketime,
       "FAKETIME=" + options.clock,
       "FAKETIME_DONT_FAKE_MONOTONIC=1",
       "LC_ALL=" + options.locale,
@@ -115,7 +118,15 @@ RunResult ScratchDir::Run(const std::vector<std::string>& words, const RunOption
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1",
   };
   for (const auto& [name, value] : options.env) env_text.push_back(name + "=" + value);
-  std::vector<std::string> arg_text = {options.argv0};
+  std::vector<std::string> arg_text;
+  if (traced) {
+    arg_text.push_back(kStrace);
+    arg_text.insert(arg_text.end(), options.strace.begin(), options.strace.end());
+    arg_text.insert(arg_text.end(), {"-E", preload, ZALVARIS_BIN});
+  } else {
+    env_text.push_back(preload);
+    arg_text.push_back(options.argv0);
+  }
   arg_text.insert(arg_text.end(), words.begin(), words.end());
 
   std::vector<char*> argv, envp;
@@ -141,7 +152,7 @@ RunResult ScratchDir::Run(const std::vector<std::string>& words, const RunOption
       rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    execve(ZALVARIS_BIN, argv.data(), envp.data());
+    execve(traced ? kStrace : ZALVARIS_BIN, argv.data(), envp.data());
     _exit(127);
   }
   close(out_pipe[1]);

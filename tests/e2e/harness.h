@@ -13,6 +13,9 @@ struct RunOptions {
   std::string argv0 = "zalvaris";             // word 0 as the program sees it
   long fileSizeLimit = -1;                    // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1 = none
   std::map<std::string, std::string> env;     // further environment variables
+  // When not empty, zalvaris runs under strace with these options, and libfaketime is preloaded
+  // into zalvaris alone (strace -E), so that strace's own calls keep to the real clock.
+  std::vector<std::string> strace;
 };
 
 struct RunResult {

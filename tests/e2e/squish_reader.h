@@ -135,7 +135,10 @@ inline Base Read(const std::string& basePath) {
     previous = offset;
     offset = m.next;
   }
-  if (base.count > 0 && (offset != 0 || previous != base.lastFrame)) base.problem = "chain end";
+  // The last frame links to nothing, or to the end of the data: a writer stopped between linking
+  // its new frame and counting it in the header, and the next append puts its frame there.
+  if (base.count > 0 && ((offset != 0 && offset != base.endOfData) || previous != base.lastFrame))
+    base.problem = "chain end";
   return base;
 }
 

@@ -13,7 +13,9 @@
 
 #include "fuzz_support.h"
 #include "msg_post.h"
+#include "msgbase/area_formats.h"
 #include "msgbase/msg_kit.h"
+#include "util/temp_file_names.h"
 #include "util/text.h"
 
 namespace {
@@ -74,8 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool posted = PostOneMessage(*area, number);
   FUZZ_CHECK(MsgCloseArea(std::move(area)));
 
-  // No message of the other program is overwritten or lost.
-  for (const auto& [name, bytes] : before.files) FUZZ_CHECK(FileBytes(directory + "/" + name) == bytes);
+  // No message of the other program is overwritten or lost. Names of the kit's own temporary
+  // files are the kit's: one whose writer has ended is a leftover that the kit clears away.
+  for (const auto& [name, bytes] : before.files) {
+    if (TempFileWriter(kMsgTempStem, name) == 0) FUZZ_CHECK(FileBytes(directory + "/" + name) == bytes);
+  }
   if (!posted) return 0;
   FUZZ_CHECK(number > highest);
   FUZZ_CHECK(before.names.count(std::to_string(number) + ".msg") == 0);

@@ -3,6 +3,7 @@
 // little-endian length, and the .sqi bytes after them.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t highest = MsgHighestNumber(*area);
   uint32_t previousUid = 0;
   for (uint32_t n = 1; n <= highest && n <= 8; ++n) {
-    uint32_t uid = MsgNumberToUid(*area, n);
-    FUZZ_CHECK(uid > previousUid);
-    previousUid = uid;
+    std::optional<uint32_t> uid = MsgNumberToUid(*area, n);
+    FUZZ_CHECK(uid.has_value() && *uid > previousUid);
+    previousUid = uid.value_or(0);
   }
-  FUZZ_CHECK(MsgNumberToUid(*area, highest + 1) == 0);
+  FUZZ_CHECK(MsgNumberToUid(*area, highest + 1) == std::optional<uint32_t>(0));
 
   uint32_t number = 0;
   bool posted = PostOneMessage(*area, number);

@@ -13,7 +13,7 @@ bool PostOneMessage(MsgArea& area, uint32_t& number) {
   header.origin = {2, 2410, 35, 0};
   header.destination = {2, 2410, 0, 0};
   bool written = MsgWriteMessage(*message, header, std::string("Kosten\r\0", 8),
-                                 std::string("\x01PID: Zalvaris\0", 15));
+                                 [](MsgArea&) { return std::string("\x01PID: Zalvaris\0", 15); });
   number = message->number;
   return MsgCloseMessage(std::move(message)) && written;
 }
