@@ -68,3 +68,56 @@ bool MayBeCounted(const CallDate& date, const SelectionValues& request) {
   if (IsWeekKind(request.kind)) return WeekEntriesMatching(date, request) > 0;
   return SelectedByRules(date, true, request);
 }
+
+namespace {
+
+// Adds the pattern of a year and a month (0: any month) that the rules can count. A year of more
+// than two digits or a month no line can show adds nothing; false when the filter cannot speak
+// for the request (an unknown month, which any three letters give, or too many patterns).
+bool AddPattern(DateFilter& filter, int month, int year) {
+  if (year < 0 || year > 99 || month < 0 || month > 13) return true;  // no line shows such a date
+  if (month == 13) return false;
+  DateFilter::Pattern pattern;
+  pattern.year = static_cast<uint16_t>(('0' + year / 10) | ('0' + year % 10) << 8);
+  pattern.month = month == 0 ? 0 : PackedMonthAbbreviation(month);
+  for (int i = 0; i < filter.count; ++i) {
+    const DateFilter::Pattern& known = filter.patterns[i];
+    if (known.year == pattern.year && known.month == pattern.month) return true;
+  }
+  if (filter.count == 2) return false;
+  filter.patterns[filter.count++] = pattern;
+  return true;
+}
+
+// The years and months of the rules that can hold for the request, as (month, year) pairs.
+bool AddPatternsOf(DateFilter& filter, const SelectionValues& r) {
+  const int kind = r.kind;
+  const bool noNode = r.node.empty();
+  const bool nodeRule = r.node.size() >= 2;
+  if (kind == NodeAlle || kind == Keiner) return false;
+  if (kind < VMonat) {
+    bool ok = true;
+    if (r.day != 0 && noNode) ok = ok && AddPattern(filter, r.month, r.year);
+    if (r.day == 0 && noNode) ok = ok && AddPattern(filter, r.month, r.year);  // month 0: any
+    if (nodeRule && r.month != 0) ok = ok && AddPattern(filter, r.month, r.year);
+    if (nodeRule && r.month == 0) ok = ok && AddPattern(filter, 0, r.year);
+    return ok;
+  }
+  if (kind <= VMonatTMJ) return AddPattern(filter, r.month, r.year) && AddPattern(filter, r.nextMonth, r.nextYear);
+  if (IsWeekKind(kind)) {
+    for (const CallDate& day : r.week)
+      if (!AddPattern(filter, day.month, day.year)) return false;
+    return true;
+  }
+  if (IsSingleConnectionKind(kind)) return r.day != 0 || !noNode || AddPattern(filter, r.month, r.year);
+  return false;
+}
+
+}  // namespace
+
+DateFilter DateFilterOf(const SelectionValues& request) {
+  DateFilter filter;
+  filter.active = AddPatternsOf(filter, request);
+  if (!filter.active) filter.count = 0;
+  return filter;
+}

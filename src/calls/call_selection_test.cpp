@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -130,3 +131,51 @@ TEST(CallSelectionTest, RequestTextsBecomeNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line with the given date columns, status word and a call behind it.
+std::string LineWithDate(const std::string& date, const char* status = "Mailed") {
+  return date + " 10:10:10  " + status + " +49-241-1 (2:2410/35) OK 1:00 min.";
+}
+
+}  // namespace
+
+TEST(DateFilterTest, TurnsAwayOnlyLinesTheRulesCannotCount) {
+  std::mt19937 random(2411);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const char* const kMonthTexts[] = {"Jan", "Feb", "Mar", "Dec", "Xyz", "mar", "Ma"};
+  const char* const kTwo[] = {"96", "95", "00", "99", " 6", "6 ", "+9", "9a", "--", "07"};
+  const int kinds[] = {Vortag, TagTMJ, MonatMJ, JahrJ, NodeMonatNMJ, NodeJahrNJ, VMonatTMJ, NodeAlle,
+                       WocheTMJ, Einzel, EinzelMJ};
+  const char* const kNodes[] = {"", "2", "2:24"};
+  int rejected = 0;
+  for (int round = 0; round < 4000; ++round) {
+    SelectionValues request = Request(kinds[pick(11)], pick(3) == 0 ? 0 : 1 + pick(31), pick(14), pick(5) == 0 ? pick(120) - 10 : 95 + pick(3),
+                                      kNodes[pick(3)], 1 + pick(12), 95 + pick(3));
+    for (int i = 0; i < 7; ++i) request.week[i] = {1 + pick(31), 1 + pick(12), 95 + pick(3)};
+    DateFilter filter = DateFilterOf(request);
+    for (int line = 0; line < 20; ++line) {
+      std::string date = std::string(kTwo[pick(10)]) + " " + kMonthTexts[pick(7)] + " 19" + kTwo[pick(10)];
+      std::string text = LineWithDate(date, pick(4) == 0 ? "Connected to" : "Mailed");
+      if (pick(20) == 0) text.resize(pick(30));
+      if (!RulesOut(filter, text)) continue;
+      ++rejected;
+      ASSERT_TRUE(StatusOfLine(text) == None || !MayBeCounted(CallDateOfLine(text), request))
+          << "kind " << request.kind << " line " << text;
+    }
+  }
+  EXPECT_GT(rejected, 20000);  // the filter does turn lines away
+}
+
+TEST(DateFilterTest, ReadsTheYearAndMonthOfTheRequest) {
+  DateFilter year = DateFilterOf(Request(JahrJ, 0, 0, 96));
+  EXPECT_FALSE(RulesOut(year, LineWithDate("01 Dec 1996")));
+  EXPECT_TRUE(RulesOut(year, LineWithDate("01 Dec 1995")));
+  EXPECT_FALSE(RulesOut(year, LineWithDate("01 Dec 19 6")));  // not two digits: the full rules decide
+  DateFilter month = DateFilterOf(Request(MonatMJ, 0, 3, 96));
+  EXPECT_FALSE(RulesOut(month, LineWithDate("31 Mar 1996")));
+  EXPECT_TRUE(RulesOut(month, LineWithDate("31 Apr 1996")));
+  EXPECT_TRUE(RulesOut(month, LineWithDate("31 Mar 1996").substr(0, 27)));  // too short for a call
+  EXPECT_FALSE(RulesOut(DateFilterOf(Request(NodeAlle, 0, 0, 0)), LineWithDate("01 Xyz 1980")));
+}

@@ -17,6 +17,7 @@ namespace {
 struct Reading {
   const Config& config;
   SelectionValues request;
+  DateFilter filter;
   CostTables costing;
   CallSink& sink;
   ReadingResult& result;
@@ -28,6 +29,7 @@ Status CountAndHandOn(Reading& reading, const CallRecord& call) {
 }
 
 Status HandleLine(Reading& reading, std::string_view line) {
+  if (RulesOut(reading.filter, line)) return {};
   CallStatus status = StatusOfLine(line);
   if (status == None) return {};
   // Costing changes nothing but the call itself, so a call that its date already rules out is
@@ -106,7 +108,8 @@ Status ReadTimeFile(Reading& reading, const Field<99>& path, const Trace& trace)
 Status TimeFile_Lesen(const Config& config, const ReportRequest& request, const Trace& trace, CallSink& sink,
                       ReadingResult& result) {
   result = ReadingResult{};
-  Reading reading{config, SelectionValuesOf(request), PrepareCosting(config), sink, result};
+  SelectionValues selection = SelectionValuesOf(request);
+  Reading reading{config, selection, DateFilterOf(selection), PrepareCosting(config), sink, result};
   for (int i = 0; i < config.timeFileCount && i < kMaxTimeFiles; ++i)
     if (Status read = ReadTimeFile(reading, config.timeFiles[i], trace); !read.ok()) return read;
   return {};

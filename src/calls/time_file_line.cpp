@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kSecondsPerDay = 86400;
 constexpr size_t kMaxDurationText = 29;
-constexpr std::string_view kMonthAbbreviations[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Three numbers, each as "%02d" prints it, with a separator between them: "08.01.96", "23:59:35".
 class ThreeNumbers {
@@ -43,25 +41,12 @@ class ThreeNumbers {
   size_t length_ = 0;
 };
 
-// Three characters as one number, so that a month is found by twelve integer comparisons.
-constexpr uint32_t PackThree(char a, char b, char c) {
-  return uint32_t{static_cast<unsigned char>(a)} | uint32_t{static_cast<unsigned char>(b)} << 8 |
-         uint32_t{static_cast<unsigned char>(c)} << 16;
-}
-
-constexpr auto kPackedMonths = [] {
-  std::array<uint32_t, 12> packed{};
-  for (int i = 0; i < 12; ++i)
-    packed[i] = PackThree(kMonthAbbreviations[i][0], kMonthAbbreviations[i][1], kMonthAbbreviations[i][2]);
-  return packed;
-}();
-
 // The month of the abbreviation in columns 3 to 5; 13 when it is not in the list.
 int MonthOfLine(std::string_view line) {
   if (line.size() < 6) return 13;
   uint32_t key = PackThree(line[3], line[4], line[5]);
-  for (int i = 0; i < 12; ++i)
-    if (key == kPackedMonths[i]) return i + 1;
+  for (int month = 1; month <= 12; ++month)
+    if (key == PackedMonthAbbreviation(month)) return month;
   return 13;
 }
 

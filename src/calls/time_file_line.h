@@ -2,6 +2,7 @@
 // on a weekend or holiday, its start time, the dialled codes, the remote node and the duration.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "calls/call_record.h"
@@ -27,6 +28,18 @@ inline int TwoColumnNumber(std::string_view text, size_t column) {
     if (tens < 10 && ones < 10) return static_cast<int>(tens * 10 + ones);
   }
   return DecimalPrefixOfTwo(text, column);
+}
+
+// Three characters as one number, so that a month is found by integer comparisons.
+constexpr uint32_t PackThree(char a, char b, char c) {
+  return uint32_t{static_cast<unsigned char>(a)} | uint32_t{static_cast<unsigned char>(b)} << 8 |
+         uint32_t{static_cast<unsigned char>(c)} << 16;
+}
+// The abbreviation of month 1 to 12 as a line writes it ("Jan" ... "Dec"), packed.
+constexpr uint32_t PackedMonthAbbreviation(int month) {
+  constexpr char kAbbreviations[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  const char* at = kAbbreviations + 3 * (month - 1);
+  return PackThree(at[0], at[1], at[2]);
 }
 
 // The kind of line from its status word at column 22; None for every other line.
