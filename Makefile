@@ -5,11 +5,12 @@ CMAKE_FLAGS ?=
 # Debian packages the build and the tests need: compiler, CMake, GoogleTest, libfaketime for the
 # frozen clock of the end-to-end tests, tmux for the real-terminal screen tests, crashmail as an
 # independent reader of *.MSG areas, strace to make system calls fail or kill a run at one,
-# clang's fuzzing runtime for the fuzz targets; for the package checks groff and man-db (the
+# clang's fuzzing runtime for the fuzz targets; Python's csv module, xmllint and rsvg-convert as
+# independent readers of the CSV and SVG exports; for the package checks groff and man-db (the
 # manual page), dpkg-dev and file (the package's dependencies), lintian, and systemd
 # (systemd-analyze for the example units).
 PACKAGES := g++ cmake make libgtest-dev libgmock-dev faketime tmux crashmail strace clang libclang-rt-14-dev locales \
-  groff-base man-db dpkg-dev file lintian systemd
+  python3 libxml2-utils librsvg2-bin groff-base man-db dpkg-dev file lintian systemd
 PACKAGE_CHECK := dpkg-query -W -f='$${Status}\n' $(PACKAGES) 2>/dev/null | grep -c 'install ok installed'
 
 .PHONY: all deps layers build build-asan build-fuzz test demo install deb bench fuzz fuzz-smoke clean
@@ -61,14 +62,16 @@ test: deps layers build build-asan fuzz-smoke
 	tests/packaging/deb_test.sh
 
 # Runs a month report for March 1996 on a scratch copy of examples/, then shows the report file
-# (code page 437, CR LF) converted for the terminal.
+# (UTF-8, as the example configuration asks) and says where its CSV and its chart are.
 demo: deps build
 	rm -rf demo-run && cp -r examples demo-run && mkdir -p demo-run/reports
 	@cd demo-run && ../build/zalvaris MONATSREPORT 03 96; status=$$?; echo; \
 	  echo "zalvaris exit code $$status"; test $$status -eq 0
 	@echo
-	@echo "demo-run/reports/Maerz.096, converted from CP437:"
-	@iconv -f CP437 -t UTF-8 demo-run/reports/Maerz.096 | tr -d '\r'
+	@echo "demo-run/reports/Maerz.096:"
+	@cat demo-run/reports/Maerz.096
+	@echo "The month's calls for a spreadsheet: demo-run/reports/Maerz.096.csv"
+	@echo "The month's costs as a chart:        demo-run/reports/Maerz.096.svg"
 
 # Run time and peak memory of a day and a year report over 10^5, 10^6 and 10^7 generated lines,
 # next to `wc -l` on the same files. The data (about 0.9 GB) stays in build/bench-data for reuse.

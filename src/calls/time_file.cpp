@@ -23,9 +23,9 @@ struct Reading {
   ReadingResult& result;
 };
 
-Status CountAndHandOn(Reading& reading, const CallRecord& call) {
+Status CountAndHandOn(Reading& reading, const CallRecord& call, std::string_view line) {
   CountCall(reading.result.totals, call);
-  return reading.sink.CallCounted(call, reading.result.totals);
+  return reading.sink.CallCounted(call, line, reading.result.totals);
 }
 
 Status HandleLine(Reading& reading, std::string_view line) {
@@ -43,14 +43,14 @@ Status HandleLine(Reading& reading, std::string_view line) {
   const int kind = reading.request.kind;
   if (kind == NodeAlle) {
     AddToNodeList(reading.result.nodes, reading.result.totals, call);
-    return reading.sink.CallCounted(call, reading.result.totals);
+    return reading.sink.CallCounted(call, line, reading.result.totals);
   }
   if (IsWeekKind(kind)) {
     for (int matches = WeekEntriesMatching(date, reading.request); matches > 0; --matches)
-      if (Status handed = CountAndHandOn(reading, call); !handed.ok()) return handed;
+      if (Status handed = CountAndHandOn(reading, call, line); !handed.ok()) return handed;
     return {};
   }
-  if (IsCallSelected(call, reading.request)) return CountAndHandOn(reading, call);
+  if (IsCallSelected(call, reading.request)) return CountAndHandOn(reading, call, line);
   return {};
 }
 

@@ -20,8 +20,10 @@ class CallSink {
   virtual Status TimeFileStarted(std::string_view path) = 0;
   // A call was counted; totals already hold it (for the all-nodes report: the run's units,
   // seconds and calls, the node's entry is in the node list). A week report hands a call once
-  // for each day of the week list that it matches.
-  virtual Status CallCounted(const CallRecord& call, const CallTotals& totals) = 0;
+  // for each day of the week list that it matches. line is the time-file line the call came
+  // from, without its line end and valid only during this call: what the record does not keep
+  // (the dialled number) is read from it by the consumer that needs it, and by no other.
+  virtual Status CallCounted(const CallRecord& call, std::string_view line, const CallTotals& totals) = 0;
   // The time file at path was read to its end; the file totals of totals are its own. They are
   // set back to 0 afterwards.
   virtual Status TimeFileFinished(std::string_view path, const CallTotals& totals) = 0;

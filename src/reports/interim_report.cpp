@@ -23,6 +23,7 @@ Status Zwischenbericht(const ReportContext& context, std::string_view timeFilePa
   const Config& config = context.config;
   return TracedWriter(context.trace, "Zwischenbericht", [&] {
     return WriteReportFile(ReportPath(config.kostLog, "zwischen.ber"), "ab+",
-                           InterimBlock(timeFilePath, calls, units, seconds, config, LongDateTime()));
+                           InReportCharset(config.reportZeichensatz,
+                                           InterimBlock(timeFilePath, calls, units, seconds, config, LongDateTime())));
   });
 }

@@ -68,8 +68,9 @@ std::string NodeReportText(const NodeList& nodes, const Config& config, std::str
 
 Status Nodebericht(const ReportContext& context, const NodeList& nodes) {
   return TracedWriter(context.trace, "Nodebericht", [&] {
-    std::string path = ReportPath(context.config.kostLog, "AllNode.ber");
+    std::string path = ReportPath(context.config.kostLog, kNodeReportFileName);
     context.display.ShowReportPath(path);
-    return ReplaceReportFile(path, NodeReportText(nodes, context.config, LongDateTime()));
+    return ReplaceReportFile(path, InReportCharset(context.config.reportZeichensatz,
+                                                   NodeReportText(nodes, context.config, LongDateTime())));
   });
 }

@@ -8,4 +8,7 @@
 #include "calls/totals.h"
 #include "config/config.h"
 
+// The file name, without directory.
+inline constexpr std::string_view kNodeReportFileName = "AllNode.ber";
+
 std::string NodeReportText(const NodeList& nodes, const Config& config, std::string_view dateText);

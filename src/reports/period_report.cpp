@@ -54,6 +54,8 @@ Status Hauptbericht(const ReportContext& context, const CallTotals& totals) {
   return TracedWriter(context.trace, "Hauptbericht", [&] {
     std::string path = ReportPath(context.config.kostLog, PeriodReportFileName(context.request));
     context.display.ShowReportPath(path);
-    return ReplaceReportFile(path, PeriodReportText(context.config, context.request, totals, LongDateTime()));
+    return ReplaceReportFile(path, InReportCharset(context.config.reportZeichensatz,
+                                                   PeriodReportText(context.config, context.request, totals,
+                                                                    LongDateTime())));
   });
 }

@@ -35,6 +35,12 @@ TEST(ReportPath, JoinsWithSlashAndLeavesEmptyDirectoryOut) {
   EXPECT_EQ(ReportPath("", "Maerz.096"), "Maerz.096");
 }
 
+TEST(InReportCharset, Cp437StaysAsItIsUtf8GetsItsLettersAndLfLineEnds) {
+  const std::string report = "\r\n Telefonkostenabrechnung f\x81r : M\x84rz \r\n  \xFE 12 \xFA\r\n";
+  EXPECT_EQ(InReportCharset(ReportCharset::Cp437, report), report);
+  EXPECT_EQ(InReportCharset(ReportCharset::Utf8, report), "\n Telefonkostenabrechnung f\u00fcr : M\u00e4rz \n  \u25a0 12 \u00b7\n");
+}
+
 TEST(PeriodReportFileName, FollowsTheKind) {
   struct Case {
     ReportRequest request;

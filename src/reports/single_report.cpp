@@ -1,6 +1,7 @@
 #include "reports/single_report.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "reports/report_file.h"
 #include "reports/report_text.h"
@@ -34,7 +35,7 @@ std::string SingleCallLine(const CallRecord& call, const Config& config) {
 Status Einzelbericht(const ReportContext& context, SingleReport& report, std::string_view timeFilePath,
                      const CallRecord& call) {
   return TracedWriter(context.trace, "Einzelbericht", [&] {
-    std::string path = ReportPath(context.config.kostLog, "einzel.ber");
+    std::string path = ReportPath(context.config.kostLog, kSingleReportFileName);
     if (!report.started) {
       std::remove(path.c_str());  // a missing file is fine
       report.started = true;
@@ -47,6 +48,6 @@ Status Einzelbericht(const ReportContext& context, SingleReport& report, std::st
       bytes = SingleHeaderBlock(timeFilePath, LongDateTime());
     }
     bytes += SingleCallLine(call, context.config);
-    return WriteReportFile(path, "ab+", bytes);
+    return WriteReportFile(path, "ab+", InReportCharset(context.config.reportZeichensatz, std::move(bytes)));
   });
 }

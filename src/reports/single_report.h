@@ -8,6 +8,9 @@
 #include "calls/call_record.h"
 #include "config/config.h"
 
+// The file name, without directory.
+inline constexpr std::string_view kSingleReportFileName = "einzel.ber";
+
 // The boxed header block that precedes the first call line of a time file.
 std::string SingleHeaderBlock(std::string_view timeFilePath, std::string_view dateText);
 

@@ -12,6 +12,7 @@
 #include "config/tariff_tables.h"
 #include "display/console.h"
 #include "display/screen.h"
+#include "reports/report_exports.h"
 #include "reports/reports.h"
 #include "run/command_line.h"
 #include "run/console_pages.h"
@@ -54,25 +55,29 @@ class ConsoleConfigProgress : public ConfigReadProgress {
 };
 
 // Where the time-file reader's and the report writers' news go: the status screen, the progress
-// bar of the all-nodes report, the single-connection report and the interim report.
+// bar of the all-nodes report, the single-connection report, the interim report and the exports.
 class ReadingOnScreen : public CallSink, public ReportDisplay {
  public:
   ReadingOnScreen(const Run& run, StatusScreen& screen)
-      : context_{run.config, run.request, run.trace, *this}, screen_(screen) {}
+      : context_{run.config, run.request, run.trace, *this}, screen_(screen), exports_(context_) {}
 
   const ReportContext& context() const { return context_; }
+  ReportExports& exports() { return exports_; }
 
   Status TimeFileStarted(std::string_view path) override {
     screen_.ShowTimeFilePath(path);
     timeFilePath_ = path;
     return {};
   }
-  Status CallCounted(const CallRecord& call, const CallTotals& totals) override {
+  Status CallCounted(const CallRecord& call, std::string_view line, const CallTotals& totals) override {
     const int kind = context_.request.kind;
     if (kind == NodeAlle) screen_.AdvanceProgressBar();
     screen_.ShowCallStatus(totals, call, kind);
-    if (!IsSingleConnectionKind(kind)) return {};
-    return Einzelbericht(context_, singleReport_, timeFilePath_, call);
+    if (IsSingleConnectionKind(kind)) {
+      if (Status written = Einzelbericht(context_, singleReport_, timeFilePath_, call); !written.ok()) return written;
+    }
+    if (!exports_.takesCalls()) return {};
+    return exports_.AddCall(call, line);
   }
   Status TimeFileFinished(std::string_view path, const CallTotals& totals) override {
     if (context_.config.zwischenBericht == 0 || context_.request.kind == NodeAlle) return {};
@@ -84,6 +89,7 @@ class ReadingOnScreen : public CallSink, public ReportDisplay {
  private:
   ReportContext context_;
   StatusScreen& screen_;
+  ReportExports exports_;
   SingleReport singleReport_;
   std::string_view timeFilePath_;
 };
@@ -124,13 +130,17 @@ Status ReadCommandLine(Run& run, const Words& words) {
   return DispatchKeyword(words, scan.switchCount, today, run.config, run.request);
 }
 
-// The report that the request asks for, from what the reader counted.
-Status WriteRequestedReport(const ReportContext& context, const ReadingResult& result) {
+// The report that the request asks for, from what the reader counted, the exports beside it, and
+// with /MAIL the period report's message: the files are complete before the message tells of them.
+Status WriteRequestedReport(const ReportContext& context, const ReadingResult& result, ReportExports& exports) {
   const int kind = context.request.kind;
-  if (kind == NodeAlle) return Nodebericht(context, result.nodes);
-  if (IsSingleConnectionKind(kind)) return {};  // its lines are written as the calls come
-  if (Status written = Hauptbericht(context, result.totals); !written.ok()) return written;
-  if (!context.request.mail) return {};
+  const bool periodReport = kind != NodeAlle && !IsSingleConnectionKind(kind);
+  Status written = kind == NodeAlle ? Nodebericht(context, result.nodes)
+                   : periodReport   ? Hauptbericht(context, result.totals)
+                                    : Status{};  // the single connections are written as they come
+  if (!written.ok()) return written;
+  if (Status exported = exports.Finish(result.nodes); !exported.ok()) return exported;
+  if (!periodReport || !context.request.mail) return {};
   return Mailgen(context, result.totals);
 }
 
@@ -143,7 +153,7 @@ Status ReadAndReport(Run& run) {
   ReadingOnScreen sink(run, screen);
   ReadingResult result;
   if (Status read = TimeFile_Lesen(run.config, run.request, run.trace, sink, result); !read.ok()) return read;
-  if (Status written = WriteRequestedReport(sink.context(), result); !written.ok()) return written;
+  if (Status written = WriteRequestedReport(sink.context(), result, sink.exports()); !written.ok()) return written;
   if (Status traced = run.trace.Log("  Timefile: R\x81" "cksprung wird vorbereitet"); !traced.ok()) return traced;
   return run.trace.Log(" Main: R\x81" "ckkehr TimeFile_lesen");
 }

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
-#include "util/output_file.h"
 #include "util/positioned_io.h"
 #include "util/temp_file_names.h"
 
@@ -23,40 +23,75 @@ PathParts SplitPath(const std::string& path) {
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// How the file has always been written: opened, emptied and written through.
-bool WriteInPlace(const std::string& path, std::string_view bytes) {
-  OutputFile file(path, "wb+");
-  return file.ok() && file.Write(bytes) && file.Close();
-}
-
-// The temporary file's content and mode, on the disk before it takes the old file's place.
-bool FillAndSync(int fd, std::string_view bytes, const struct stat* old) {
-  return (old == nullptr || fchmod(fd, old->st_mode & 07777) == 0) && WriteAllAt(fd, 0, bytes.data(), bytes.size()) &&
-         fsync(fd) == 0;
-}
-
 }  // namespace
 
 std::string ReplacementPath(const std::string& path) { return TempFileName(path + ".", getpid()); }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes) {
-  struct stat old {};
-  bool exists = lstat(path.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) return false;
-  if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(path, bytes);
+FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) { Open(); }
 
-  PathParts parts = SplitPath(path);
+FileReplacement::~FileReplacement() { Discard(); }
+
+// The temporary file beside the old one; or the old file itself, emptied, where it is a link or
+// no regular file, as it has always been written.
+void FileReplacement::Open() {
+  existed_ = lstat(path_.c_str(), &old_) == 0;
+  if (!existed_ && errno != ENOENT) return static_cast<void>(failed_ = true);
+  if (!existed_ || S_ISREG(old_.st_mode)) {
+    if (OpenTemporary()) return;
+    // A directory that takes no new names still lets an existing report be written in place.
+    if (!existed_ || errno != EACCES) return static_cast<void>(failed_ = true);
+  }
+  fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  failed_ = fd_ < 0;
+}
+
+bool FileReplacement::OpenTemporary() {
+  PathParts parts = SplitPath(path_);
   RemoveLeftoverTempFiles(parts.directory, parts.name + ".");
-  std::string temp = ReplacementPath(path);
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return exists && errno == EACCES && WriteInPlace(path, bytes);
-  bool filled = FillAndSync(fd, bytes, exists ? &old : nullptr);
-  filled = close(fd) == 0 && filled;
-  if (!filled || rename(temp.c_str(), path.c_str()) != 0) {
-    unlink(temp.c_str());
+  temp_ = ReplacementPath(path_);
+  fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    temp_.clear();  // errno still tells why
     return false;
   }
-  return SyncDirectoryOf(path);
+  if (existed_ && fchmod(fd_, old_.st_mode & 07777) != 0) failed_ = true;
+  return true;
+}
+
+bool FileReplacement::Append(std::string_view bytes) {
+  if (failed_) return false;
+  failed_ = !WriteAllAt(fd_, size_, bytes.data(), bytes.size());
+  size_ += bytes.size();
+  return !failed_;
+}
+
+bool FileReplacement::Commit() {
+  if (failed_) return false;
+  if (temp_.empty()) {
+    failed_ = close(fd_) != 0;
+    fd_ = -1;
+    return !failed_;
+  }
+  bool placed = fsync(fd_) == 0;
+  placed = close(fd_) == 0 && placed;
+  fd_ = -1;
+  placed = placed && rename(temp_.c_str(), path_.c_str()) == 0;
+  if (!placed) return !(failed_ = true);
+  temp_.clear();
+  failed_ = !SyncDirectoryOf(path_);
+  return !failed_;
+}
+
+void FileReplacement::Discard() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) unlink(temp_.c_str());
+  temp_.clear();
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes) {
+  FileReplacement file(path);
+  return file.Append(bytes) && file.Commit();
 }
 
 bool SyncDirectoryOf(const std::string& path) {

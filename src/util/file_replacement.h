@@ -3,6 +3,9 @@
 // renamed over it in one step.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,12 +15,40 @@
 // removes it once its writer no longer runs.
 std::string ReplacementPath(const std::string& path);
 
-// Makes path hold exactly bytes: afterwards, and at every moment on the way, path holds either
-// its old content or the complete new one. A new file gets the mode that fopen gives it (0666
-// less the umask); an existing one keeps its mode. A path that is a symbolic link or not a
-// regular file is written in place, as is a file in a directory that takes no new names. False
-// when the bytes could not be written whole, synced or put in place; the temporary file is gone
-// then, and the old file is untouched unless it was written in place.
+// A file written anew in the place of path, its bytes given in chunks: afterwards, and at every
+// moment on the way, path holds either its old content or the complete new one, which takes the
+// old one's place at Commit. A new file gets the mode that fopen gives it (0666 less the umask);
+// an existing one keeps its mode. A path that is a symbolic link or not a regular file is written
+// in place, as is a file in a directory that takes no new names. A replacement that fails or is
+// never committed leaves no temporary file, and the old file untouched unless it was written in
+// place.
+class FileReplacement {
+ public:
+  explicit FileReplacement(std::string path);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // False (and false from then on) when the bytes could not be written.
+  bool Append(std::string_view bytes);
+  // The new bytes on the disk and in the old file's place; false when that failed.
+  bool Commit();
+
+ private:
+  void Open();
+  bool OpenTemporary();
+  void Discard();
+
+  std::string path_;
+  std::string temp_;  // empty when the file is written in place
+  int fd_ = -1;
+  uint64_t size_ = 0;
+  bool failed_ = false;
+  struct stat old_ {};
+  bool existed_ = false;
+};
+
+// Makes path hold exactly bytes, as a FileReplacement with one chunk.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 
 // Flushes the directory that holds path to disk, so that a name just given there lasts. A

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
@@ -113,6 +114,9 @@ std::vector<PacketMessage> DecodePacket(const std::string& packet) {
 // Exports the *.MSG area with crashmail (RESCAN, or SCAN as a tosser does) and decodes the packet.
 std::vector<PacketMessage> CrashmailExport(const ScratchDir& dir, const std::string& area, bool scan) {
   const std::string ws = dir.path() + "/cm";
+  // Packets are named after the second they are made in: an earlier export's packet stays beside
+  // this one when the two runs fall in different seconds, so it goes first.
+  std::filesystem::remove_all(ws + "/pkt");
   for (const char* sub : {"log", "inb", "outb", "tmp", "pktc", "pkt", "net", "bad"}) dir.MakeDir(std::string("cm/") + sub);
   dir.Write("cm/crashmail.prefs",
             "SYSOP \"Check\"\nLOGFILE \"" + ws + "/log/crashmail.log\"\nLOGLEVEL 6\nDUPEFILE \"" + ws +
