@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr size_t kBufferSize = 1 << 16;
 
 // What goes out in place of a byte, or nothing when it goes out as it is. The one place where the
 // console decides how a byte reaches the terminal: on a UTF-8 terminal as its code page 437 glyph
@@ -83,6 +82,18 @@ void Console::Emit(const char* data, size_t size) {
   std::memcpy(buffer_.get() + used_, data, size);
   used_ += size;
 }
+
+char* Console::Room(size_t size) {
+  if (used_ + size > kBufferSize) Flush();
+  return buffer_.get() + used_;
+}
+
+void Console::Took(const char* end, const CursorMove& lastMove) {
+  used_ = static_cast<size_t>(end - buffer_.get());
+  row_ = lastMove.row > 0 ? lastMove.row - 1 : 0;
+}
+
+bool Console::GoesOutAsIs(std::string_view text) const { return !utf8_ || !HasHighBytes(text); }
 
 void Console::EmitText(std::string_view text, ControlBytes controls) {
   const bool own = controls == ControlBytes::Act;

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/text.h"
+
 // The bytes of ESC [ row ; column H. Built at compile time for the fixed places of the screen, so
 // that texts can carry their own cursor moves (the implied row does not follow those) or be
 // handed to Console::MoveCursor.
@@ -58,6 +60,8 @@ bool LocaleIsUtf8();
 
 class Console {
  public:
+  static constexpr size_t kBufferSize = 1 << 16;
+
   // A console on file descriptor fd.
   Console(int fd, bool utf8);
   // A console that collects what it hands on in *capture (tests).
@@ -73,6 +77,18 @@ class Console {
   // (below 0x20, and 0x7F) is shown as its code page 437 glyph on a UTF-8 terminal, as the PC's
   // console showed it, and as '?' on any other; one character either way, so widths stay.
   void WriteInput(std::string_view text);
+
+  // For output that is built in place: room for size bytes (at most kBufferSize) of the program's
+  // own text that needs no conversion (ASCII without line breaks, or any bytes when the console
+  // does not convert), written straight into the buffer. Took hands the bytes up to end on, the
+  // last cursor move among them being lastMove. Nothing else may be written in between.
+  char* Room(size_t size);
+  void Took(const char* end, const CursorMove& lastMove);
+  // Whether text of the program's own would go out as it is through Room, needing no conversion.
+  bool GoesOutAsIs(std::string_view text) const;
+  // Whether text from outside would go out as it is through Room: no control byte, and nothing
+  // the console converts.
+  bool ShowsInputAsIs(std::string_view text) const { return !HasControlByte(text, utf8_); }
   // printf-style text; the result is code page 437 like every other text.
   void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Hands everything buffered on.

@@ -28,10 +28,51 @@ int DigitCount(uint64_t magnitude) {
   return guess + (nonzero >= kPowersOfTen[guess] ? 1 : 0);
 }
 
+// The digits of value written leftwards so that they end at end; returns where they begin. Most
+// numbers of the screen fit 32 bits, whose division by 100 is cheaper.
+template <typename Unsigned>
+char* PutDigitsBefore(char* end, Unsigned value) {
+  while (value >= 100) {
+    Unsigned rest = value / 100;
+    std::memcpy(end -= 2, kDigitPairs + 2 * (value - 100 * rest), 2);
+    value = rest;
+  }
+  if (value >= 10) {
+    std::memcpy(end -= 2, kDigitPairs + 2 * value, 2);
+  } else {
+    *--end = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
+// The common case of the live fields: a magnitude whose text fills no more than its width, so
+// the text is exactly width columns, blanks first, and its length needs no counting. Returns
+// nullptr when the value is not such a case.
+char* PutNarrow(char* out, bool negative, uint64_t magnitude, bool hundredths, int width) {
+  // The largest magnitude whose text fits the width: its digits, and a full stop in hundredths
+  // (which always show at least three digits).
+  static constexpr uint32_t kFits[2][10] = {
+      {0, 9, 99, 999, 9999, 99999, 999999, 9999999, 99999999, 999999999},
+      {0, 0, 0, 0, 999, 9999, 99999, 999999, 9999999, 99999999}};
+  if (negative || width < 1 || width > 9 || magnitude > kFits[hundredths ? 1 : 0][width]) return nullptr;
+  std::memcpy(out, "                ", 16);  // one fixed-size copy; the digits overwrite its end
+  char* end = out + width;
+  auto value = static_cast<uint32_t>(magnitude);
+  if (!hundredths) {
+    PutDigitsBefore(end, value);
+    return end;
+  }
+  std::memcpy(end - 2, kDigitPairs + 2 * (value % 100), 2);
+  end[-3] = '.';
+  PutDigitsBefore(end - 3, value / 100);
+  return end;
+}
+
 // Writes the sign and digits of a magnitude, right-aligned in width columns; in hundredths, the
 // last two digits go behind a full stop (with at least one digit before it). The digits are
 // written from the right, straight into place.
 char* PutScaled(char* out, bool negative, uint64_t magnitude, bool hundredths, int width) {
+  if (char* end = PutNarrow(out, negative, magnitude, hundredths, width)) return end;
   int digits = DigitCount(magnitude);
   if (hundredths && digits < 3) digits = 3;
   int length = digits + (hundredths ? 1 : 0) + (negative ? 1 : 0);
@@ -48,12 +89,8 @@ char* PutScaled(char* out, bool negative, uint64_t magnitude, bool hundredths, i
     *--at = '.';
     magnitude /= 100;
   }
-  while (magnitude >= 100) {
-    std::memcpy(at -= 2, kDigitPairs + 2 * (magnitude % 100), 2);
-    magnitude /= 100;
-  }
-  if (magnitude >= 10) std::memcpy(at - 2, kDigitPairs + 2 * magnitude, 2);
-  else at[-1] = static_cast<char>('0' + magnitude);
+  if (magnitude <= UINT32_MAX) PutDigitsBefore(at, static_cast<uint32_t>(magnitude));
+  else PutDigitsBefore(at, magnitude);
   if (negative) *out = '-';
   return end;
 }
@@ -64,7 +101,9 @@ char* PutScaled(char* out, bool negative, uint64_t magnitude, bool hundredths, i
 bool RoundedHundredths(double value, uint64_t* hundredths) {
   if (!(value >= 0.0) || std::signbit(value) || value >= 1e13) return false;
   double scaled = value * 100.0;
-  double whole = std::floor(scaled);
+  // Below 10^15 and not negative, cutting the fraction off is floor; without SSE4.1 the library's
+  // floor is a call.
+  auto whole = static_cast<double>(static_cast<int64_t>(scaled));
   double fraction = scaled - whole;
   double doubt = scaled * 0x1p-51 + 0x1p-60;
   if (std::fabs(fraction - 0.5) <= doubt) return false;

@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// Room that every caller gives PutInt and PutFixed2.
+// Room that every caller gives PutInt and PutFixed2, for widths up to 32: the text, and scratch
+// bytes behind it that the writers may use.
 inline constexpr size_t kNumberTextRoom = 64;
 
 // Writes value in decimal, right-aligned in width columns (wider values take the room they need),

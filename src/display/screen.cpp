@@ -75,18 +75,32 @@ char* StatusScreen::PutField(char* out, const CursorMove& place, size_t room, Wr
   return end;
 }
 
-// PutField for a text from a time file. It joins the buffer like any other field; should it hold
-// a control byte, the buffer up to the field's text is handed on and the text goes its own way to
-// the console, which shows such bytes as text. The buffer then starts again at start.
+// PutField for a text from a time file. It joins the fields like any other; should it hold a
+// control byte, or a byte the console converts, the fields before its text are handed on, the text
+// goes its own way to the console, which shows such bytes as text, and the fields start again.
 template <typename Writer>
-char* StatusScreen::PutInputField(char* start, char* out, const CursorMove& place, size_t room, Writer write) {
+char* StatusScreen::PutInputField(char* out, const CursorMove& place, size_t room, Writer write) {
   char* end = PutField(out, place, room, write);
   char* text = out + place.size;
   std::string_view shown(text, static_cast<size_t>(end - text));
-  if (!HasControlByte(shown)) return end;
-  console_.Write(std::string_view(start, static_cast<size_t>(text - start)));
-  console_.WriteInput(shown);
-  return start;
+  if (console_.ShowsInputAsIs(shown)) return end;
+  std::string input(shown);  // the console's buffer may be where it stands
+  EndFields(text);
+  console_.WriteInput(input);
+  return StartFields();
+}
+
+// Where the fields of a repaint are built: in place in the console's buffer, or in our own.
+char* StatusScreen::StartFields() {
+  fieldsStart_ = fieldsDirect_ ? console_.Room(kFieldsRoom) : ownFields_;
+  return fieldsStart_;
+}
+
+// Hands the fields built since StartFields on; the last cursor move among them was to the call's
+// cost, which is always written last.
+void StatusScreen::EndFields(const char* end) {
+  if (fieldsDirect_) return console_.Took(end, kCallCostPlace);
+  console_.Write(std::string_view(fieldsStart_, static_cast<size_t>(end - fieldsStart_)));
 }
 
 // The unit price and the currency are fixed for a run; should they change, every cost differs.
@@ -99,6 +113,26 @@ void StatusScreen::ForgetIfPricingChanged() {
   shown_.pricingKnown = true;
   shown_.unitPrice = config_.einheitenPreis;
   shown_.currency = currency;
+  fieldsDirect_ = console_.GoesOutAsIs(currency);
+  for (CallCostText& cost : callCosts_) cost.length = 0;
+}
+
+char* StatusScreen::PutCallCostOf(char* out, int32_t units) {
+  float price = config_.einheitenPreis;
+  std::string_view currency = config_.landesWaehrung.view();
+  if (units < 0 || static_cast<size_t>(units) >= callCosts_.size()) return PutCallCost(out, units, price, currency);
+  CallCostText& cached = callCosts_[static_cast<size_t>(units)];
+  if (cached.length != 0) {
+    std::memcpy(out, cached.text, sizeof cached.text);  // one fixed-size copy; the field has the room
+    return out + cached.length;
+  }
+  char* end = PutCallCost(out, units, price, currency);
+  auto length = static_cast<size_t>(end - out);
+  if (length <= sizeof cached.text) {
+    std::memcpy(cached.text, out, length);
+    cached.length = static_cast<uint8_t>(length);
+  }
+  return end;
 }
 
 char* StatusScreen::PutZoneCounts(char* out, const CallTotals& totals) {
@@ -124,15 +158,15 @@ char* StatusScreen::PutTotals(char* out, const CallTotals& totals) {
   return out;
 }
 
-char* StatusScreen::PutCall(char* start, char* out, const CallRecord& call) {
+char* StatusScreen::PutCall(char* out, const CallRecord& call) {
   std::string_view node = call.nodeName.view();
   if (TextChanges(shown_.nodeNameKnown, shown_.nodeName, node))
-    out = PutInputField(start, out, kAddressPlace, 21, [&](char* at) { return PutAddress(at, node); });
+    out = PutInputField(out, kAddressPlace, 21, [&](char* at) { return PutAddress(at, node); });
   if (TextChanges(shown_.areaCodeKnown, shown_.areaCode, call.areaCode.view())) {
     // Padded to the field's capacity: a shorter code must not leave digits of the one before
     // (030 after 02421 would otherwise read 03021).
     std::string_view area = call.areaCode.view();
-    out = PutInputField(start, out, kAreaCodePlace, 20, [&](char* at) {
+    out = PutInputField(out, kAreaCodePlace, 20, [&](char* at) {
       char* end = std::copy(area.begin(), area.end(), at);
       return std::fill_n(end, call.areaCode.capacity() - area.size(), ' ');
     });
@@ -164,19 +198,13 @@ void StatusScreen::Draw(int kind) {
 
 void StatusScreen::ShowCallStatus(const CallTotals& totals, const CallRecord& call, int kind) {
   ForgetIfPricingChanged();
-  constexpr int kLiveFieldCount = kSlotCount + 2;  // the numbers, the node name and the area code
-  char fields[kLiveFieldCount * (32 + kLiveFieldRoom)];  // each with its cursor move
-  char* end = fields;
+  char* end = StartFields();
   if (kind != NodeAlle) end = PutZoneCounts(end, totals);
   end = PutTotals(end, totals);
-  end = PutCall(fields, end, call);
-  console_.Write(std::string_view(fields, static_cast<size_t>(end - fields)));
+  end = PutCall(end, call);
   // The call's cost is always written, and last: the cursor ends where a full repaint leaves it.
-  char cost[kLiveFieldRoom];
-  char* cost_end = PutCallCost(cost, call.units, config_.einheitenPreis, config_.landesWaehrung.view());
-  console_.MoveCursor(kCallCostPlace);
-  console_.Write(std::string_view(cost, static_cast<size_t>(cost_end - cost)));
-  if (cost_end - cost > 21) ForgetShownFields();
+  end = PutField(end, kCallCostPlace, 21, [&](char* at) { return PutCallCostOf(at, call.units); });
+  EndFields(end);
 }
 
 void StatusScreen::AdvanceProgressBar() {

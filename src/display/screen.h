@@ -1,6 +1,7 @@
 // The full-screen status display: the frame drawn once per run, and the fields written into it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "calls/totals.h"
 #include "config/config.h"
 #include "display/console.h"
+#include "display/live_fields.h"
 #include "util/field.h"
 
 // Fixed places of the status screen, as CursorTo takes them (row and column from 1).
@@ -47,6 +49,9 @@ class StatusScreen {
 
  private:
   enum NumberSlot { kZone0, kCalls = kZone0 + kZoneCount, kSeconds, kUnits, kCost, kCallSeconds, kStatus, kSlotCount };
+  // Room for all live fields of one repaint (the numbers, node, area code and the call's cost),
+  // each with its cursor move.
+  static constexpr size_t kFieldsRoom = (kSlotCount + 3) * (sizeof(CursorMove) + kLiveFieldRoom);
 
   // What the live fields show.
   struct ShownFields {
@@ -66,15 +71,29 @@ class StatusScreen {
   template <typename Writer>
   char* PutField(char* out, const CursorMove& place, size_t room, Writer write);
   template <typename Writer>
-  char* PutInputField(char* start, char* out, const CursorMove& place, size_t room, Writer write);
+  char* PutInputField(char* out, const CursorMove& place, size_t room, Writer write);
   char* PutZoneCounts(char* out, const CallTotals& totals);
   char* PutTotals(char* out, const CallTotals& totals);
-  char* PutCall(char* start, char* out, const CallRecord& call);
+  char* PutCall(char* out, const CallRecord& call);
+  char* PutCallCostOf(char* out, int32_t units);
+  char* StartFields();
+  void EndFields(const char* end);
   void WritePathTail(std::string_view path);
 
   Console& console_;
   const Config& config_;
   ShownFields shown_;
+  // The live fields of a repaint are built straight in the console's buffer, unless the
+  // currency needs the console's conversion; then here, and written as text.
+  bool fieldsDirect_ = true;
+  // The call-cost field for the unit counts most calls have, made once per pricing.
+  struct CallCostText {
+    uint8_t length = 0;  // 0 while not made yet
+    char text[31];
+  };
+  std::array<CallCostText, 64> callCosts_{};
+  char* fieldsStart_ = nullptr;
+  char ownFields_[kFieldsRoom];
   int progressCountdown_ = 0;
   int progressPhase_ = 1;
 };

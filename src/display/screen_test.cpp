@@ -207,7 +207,10 @@ TEST_F(ScreenTest, RepaintsLeaveTheScreenOfFullRepaints) {
     full.Feed(drawn);
     CallTotals totals;
     for (int i = 0; i < 40; ++i) {
-      CallRecord call = Call(kNodes[pick(7)], kAreas[pick(6)], pick(3) * 60, pick(2), pick(4) * pick(400));
+      // Now and then the pricing changes between two calls; most calls have few units.
+      if (pick(10) == 0) config->einheitenPreis = kPrices[pick(6)];
+      int units = pick(2) != 0 ? pick(70) : pick(4) * pick(400);
+      CallRecord call = Call(kNodes[pick(7)], kAreas[pick(6)], pick(3) * 60, pick(2), units);
       totals.zoneCalls[pick(10)] += 1;
       totals.calls += pick(2), totals.units += call.units, totals.seconds += call.connectSeconds;
       bytes_.clear();

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <string>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 std::string_view SubString(std::string_view text, int start, int count) {
   if (start < 0 || count <= 0 || static_cast<size_t>(start) >= text.size()) return {};
   return text.substr(static_cast<size_t>(start), static_cast<size_t>(count));
@@ -54,32 +58,56 @@ namespace {
 
 constexpr uint64_t kEveryByte = 0x0101010101010101ull;
 
-// True when one of the eight bytes of word is a control byte. The borrow tricks can mark a wrong
-// byte, but never mark one when none qualifies, and whether any does is all that is asked.
-bool WordHasControlByte(uint64_t word) {
+// Nonzero when one of the eight bytes of word is a control byte, or any byte from 0x80 on when
+// highBits has the high bit of every byte set. The borrow tricks can mark a wrong byte, but never
+// mark one when none qualifies, and whether any does is all that is asked.
+uint64_t MarkedBytes(uint64_t word, uint64_t highBits) {
   uint64_t belowBlank = (word - 0x20 * kEveryByte) & ~word;
   uint64_t notDelete = word ^ (0x7F * kEveryByte);
   uint64_t isDelete = (notDelete - kEveryByte) & ~notDelete;
-  return ((belowBlank | isDelete) & (0x80 * kEveryByte)) != 0;
+  return ((belowBlank | isDelete) & (0x80 * kEveryByte)) | (word & highBits);
 }
+
+#ifdef __SSE2__
+// Sixteen bytes at a time where the text has as many, the last sixteen overlapping the ones
+// before rather than a tail of odd length.
+bool HasControlByte16(std::string_view text, bool highBytes) {
+  const __m128i lastControl = _mm_set1_epi8(0x1F);
+  const __m128i deleteByte = _mm_set1_epi8(0x7F);
+  auto marked = [&](const char* at) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i control = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes),
+                                   _mm_cmpeq_epi8(bytes, deleteByte));
+    return _mm_movemask_epi8(control) | (highBytes ? _mm_movemask_epi8(bytes) : 0);
+  };
+  for (size_t i = 0; i + 16 < text.size(); i += 16)
+    if (marked(text.data() + i) != 0) return true;
+  return marked(text.data() + text.size() - 16) != 0;
+}
+#endif
 
 }  // namespace
 
-bool HasControlByte(std::string_view text) {
-  // The live fields of the status screen ask this after every counted call: eight bytes at a
-  // time, the last eight overlapping the ones before rather than a tail of odd length.
+bool HasControlByte(std::string_view text, bool highBytes) {
+  // The live fields of the status screen ask this after every counted call.
+#ifdef __SSE2__
+  if (text.size() >= 16) return HasControlByte16(text, highBytes);
+#endif
+  const uint64_t highBits = highBytes ? 0x80 * kEveryByte : 0;
   if (text.size() < 8) {
     for (char c : text)
-      if (IsControlByte(static_cast<unsigned char>(c))) return true;
+      if (IsControlByte(static_cast<unsigned char>(c)) || (highBytes && static_cast<unsigned char>(c) >= 0x80))
+        return true;
     return false;
   }
+  // Eight bytes at a time, overlapping at the end likewise.
   uint64_t word;
   for (size_t i = 0; i + 8 < text.size(); i += 8) {
     std::memcpy(&word, text.data() + i, 8);
-    if (WordHasControlByte(word)) return true;
+    if (MarkedBytes(word, highBits) != 0) return true;
   }
   std::memcpy(&word, text.data() + text.size() - 8, 8);
-  return WordHasControlByte(word);
+  return MarkedBytes(word, highBits) != 0;
 }
 
 void ControlBytesToQuestionMarks(char* text, size_t size) {

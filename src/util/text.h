@@ -36,8 +36,9 @@ constexpr bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte ==
 // The byte as a report file writes a byte from outside: '?' for a control byte.
 constexpr char ReportByteOf(char c) { return IsControlByte(static_cast<unsigned char>(c)) ? '?' : c; }
 
-// True when text holds a control byte.
-bool HasControlByte(std::string_view text);
+// True when text holds a control byte, or, with highBytes, a byte from 0x80 on (what a UTF-8
+// terminal needs converted).
+bool HasControlByte(std::string_view text, bool highBytes = false);
 
 // For report files, whose only control bytes are the line ends their formats put there: every
 // control byte of the size bytes at text becomes '?'. The length stays, so the columns do.

@@ -62,13 +62,15 @@ TEST(Text, ControlBytesBecomeQuestionMarksForReports) {
 TEST(Text, HasControlByteFindsEveryControlByteAnywhere) {
   EXPECT_FALSE(HasControlByte(""));
   for (char neighbour : {' ', '!', '~', '\x80', '\x9F', '\xFF'}) {
-    for (size_t length = 1; length <= 17; ++length) {
+    for (size_t length = 1; length <= 34; ++length) {  // short, eight and sixteen at a time
       for (size_t place = 0; place < length; ++place) {
         for (int value = 0; value < 256; ++value) {
           std::string text(length, neighbour);
           text[place] = static_cast<char>(value);
           bool control = value < 0x20 || value == 0x7F;
+          bool high = value >= 0x80 || (length > 1 && static_cast<unsigned char>(neighbour) >= 0x80);
           ASSERT_EQ(HasControlByte(text), control) << int(neighbour) << " " << length << " " << place << " " << value;
+          ASSERT_EQ(HasControlByte(text, true), control || high) << int(neighbour) << " " << length << " " << place;
         }
       }
     }
