@@ -1,5 +1,6 @@
 // make bench: run time and peak memory of zalvaris for a day report and a year report over time
-// files of 10^5, 10^6 and 10^7 lines, each next to `wc -l` on the same file in the same run.
+// files of 10^5, 10^6 and 10^7 lines, each next to `wc -l` on the same file in the same run; each
+// report as zalvaris runs it (the time files read in a thread of their own) and in one thread.
 //
 //   zal_bench <zalvaris binary> <data directory>
 //
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,14 +34,17 @@ struct Measurement {
   int exitCode = 0;
 };
 
-// Runs words in dir with stdin and stdout on /dev/null; the fastest of kRepeats runs.
-Measurement Measure(const std::vector<std::string>& words, const std::string& dir) {
+// Runs words in dir with stdin and stdout on /dev/null; the fastest of kRepeats runs. oneThread
+// sets ZALVARIS_THREADS=1, so that zalvaris reads the time files in its main thread.
+Measurement Measure(const std::vector<std::string>& words, const std::string& dir, bool oneThread = false) {
   Measurement best;
   for (int repeat = 0; repeat < kRepeats; ++repeat) {
     auto start = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child == 0) {
       if (chdir(dir.c_str()) != 0) _exit(126);
+      if (oneThread) setenv("ZALVARIS_THREADS", "1", 1);
+      else unsetenv("ZALVARIS_THREADS");
       int null = open("/dev/null", O_RDWR);
       dup2(null, 0);
       dup2(null, 1);
@@ -97,14 +102,20 @@ int main(int argc, char** argv) {
     std::string dir = DataFor(root, lines);
     std::string file = dir + "/xenia/line1.tim";
     Measurement wc = Measure({"wc", "-l", file}, dir);  // the first run also warms the cache
-    Measurement day = Measure({zalvaris, "TAGESREPORT", "17", "06", "96"}, dir);
-    Measurement year = Measure({zalvaris, "JAHRESREPORT", "96"}, dir);
+    const std::vector<std::string> dayReport = {zalvaris, "TAGESREPORT", "17", "06", "96"};
+    const std::vector<std::string> yearReport = {zalvaris, "JAHRESREPORT", "96"};
+    Measurement day = Measure(dayReport, dir);
+    Measurement dayOne = Measure(dayReport, dir, true);
+    Measurement year = Measure(yearReport, dir);
+    Measurement yearOne = Measure(yearReport, dir, true);
     std::printf("%ld lines (%.0f MB)        wall time             cpu time (user+sys)   peak memory\n", lines,
                 std::filesystem::file_size(file) / 1e6);
     std::printf("  %-28s %8.3f s %14s %8.3f s %14s %6.1f MB\n", "wc -l", wc.seconds, "", wc.cpuSeconds, "",
                 wc.peakKiB / 1024.0);
     PrintRow("day report 17.06.96", day, wc);
+    PrintRow("  in one thread", dayOne, wc);
     PrintRow("year report 1996 (1 in 3)", year, wc);
+    PrintRow("  in one thread", yearOne, wc);
     std::fflush(stdout);
   }
   return 0;

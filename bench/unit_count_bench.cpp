@@ -62,12 +62,12 @@ std::vector<Call> ReadCalls(const std::string& path) {
   std::vector<Call> calls;
   int fd = open(path.c_str(), O_RDONLY);
   LineReader reader(fd);
-  std::string_view line;
-  while (reader.Next(line) == LineReader::Result::Line) {
+  reader.ForEachLine([&](std::string_view line) {
     CallRecord record = ParseTimeFileLine(*noHolidays, line);
-    calls.push_back({record.areaCode.view().back() - '0', SecondOfDay(record.startTime.view()),
+    calls.push_back({record.areaCode.view().back() - '0', record.startSecond,
                      record.connectSeconds, record.weekendOrHoliday != 0});
-  }
+    return true;
+  });
   close(fd);
   return calls;
 }

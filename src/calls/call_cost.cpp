@@ -25,8 +25,7 @@ int FindZone(const CostTables& tables, std::string_view countryCode, std::string
 
 Status CostCall(const CostTables& tables, CallRecord& call) {
   call.zone = FindZone(tables, call.countryCode.view(), call.areaCode.view());
-  UnitCount count = CountUnits(tables.hourly[call.zone], SecondOfDay(call.startTime.view()), call.connectSeconds,
-                               call.weekendOrHoliday != 0);
+  UnitCount count = CountUnits(tables.hourly[call.zone], call.startSecond, call.connectSeconds, call.weekendOrHoliday != 0);
   if (count.missingBand != 0)
     return IncompleteZoneFatal(call.zone, "TB_" + std::to_string(call.zone) + "_TARIFDAUER_" +
                                               std::to_string(count.missingBand));

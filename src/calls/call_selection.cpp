@@ -46,14 +46,10 @@ SelectionValues SelectionValuesOf(const ReportRequest& request) {
   return values;
 }
 
-CallDate CallDateOf(const CallRecord& call) {
-  std::string_view date = call.date.view();
-  return {TwoColumnNumber(date, 0), TwoColumnNumber(date, 3), TwoColumnNumber(date, 6)};
-}
-
 bool IsCallSelected(const CallRecord& call, const SelectionValues& request) {
-  bool nodeBegins = call.nodeName.view().starts_with(request.node.view());
-  return SelectedByRules(CallDateOf(call), nodeBegins, request);
+  // Only a node of two characters or more takes part in the rules.
+  bool nodeBegins = request.node.size() >= 2 && call.nodeName.view().starts_with(request.node.view());
+  return SelectedByRules(call.date, nodeBegins, request);
 }
 
 int WeekEntriesMatching(const CallDate& date, const SelectionValues& request) {
@@ -74,42 +70,45 @@ namespace {
 // Adds the pattern of a year and a month (0: any month) that the rules can count. A year of more
 // than two digits or a month no line can show adds nothing; false when the filter cannot speak
 // for the request (an unknown month, which any three letters give, or too many patterns).
-bool AddPattern(DateFilter& filter, int month, int year) {
+bool AddPattern(DateFilter& filter, int& count, int month, int year) {
   if (year < 0 || year > 99 || month < 0 || month > 13) return true;  // no line shows such a date
   if (month == 13) return false;
+  constexpr uint64_t kYearMask = uint64_t{0xFFFF} << 48;  // columns 9 and 10
+  constexpr uint64_t kMonthMask = 0xFFFFFF;               // columns 3 to 5
   DateFilter::Pattern pattern;
-  pattern.year = static_cast<uint16_t>(('0' + year / 10) | ('0' + year % 10) << 8);
-  pattern.month = month == 0 ? 0 : PackedMonthAbbreviation(month);
-  for (int i = 0; i < filter.count; ++i) {
+  pattern.mask = kYearMask | (month == 0 ? 0 : kMonthMask);
+  pattern.value = (uint64_t('0' + year / 10) | uint64_t('0' + year % 10) << 8) << 48;
+  if (month != 0) pattern.value |= PackedMonthAbbreviation(month);
+  for (int i = 0; i < count; ++i) {
     const DateFilter::Pattern& known = filter.patterns[i];
-    if (known.year == pattern.year && known.month == pattern.month) return true;
+    if (known.mask == pattern.mask && known.value == pattern.value) return true;
   }
-  if (filter.count == 2) return false;
-  filter.patterns[filter.count++] = pattern;
+  if (count == 2) return false;
+  filter.patterns[count++] = pattern;
   return true;
 }
 
 // The years and months of the rules that can hold for the request, as (month, year) pairs.
-bool AddPatternsOf(DateFilter& filter, const SelectionValues& r) {
+bool AddPatternsOf(DateFilter& filter, int& count, const SelectionValues& r) {
   const int kind = r.kind;
   const bool noNode = r.node.empty();
   const bool nodeRule = r.node.size() >= 2;
   if (kind == NodeAlle || kind == Keiner) return false;
   if (kind < VMonat) {
     bool ok = true;
-    if (r.day != 0 && noNode) ok = ok && AddPattern(filter, r.month, r.year);
-    if (r.day == 0 && noNode) ok = ok && AddPattern(filter, r.month, r.year);  // month 0: any
-    if (nodeRule && r.month != 0) ok = ok && AddPattern(filter, r.month, r.year);
-    if (nodeRule && r.month == 0) ok = ok && AddPattern(filter, 0, r.year);
+    if (r.day != 0 && noNode) ok = ok && AddPattern(filter, count, r.month, r.year);
+    if (r.day == 0 && noNode) ok = ok && AddPattern(filter, count, r.month, r.year);  // month 0: any
+    if (nodeRule && r.month != 0) ok = ok && AddPattern(filter, count, r.month, r.year);
+    if (nodeRule && r.month == 0) ok = ok && AddPattern(filter, count, 0, r.year);
     return ok;
   }
-  if (kind <= VMonatTMJ) return AddPattern(filter, r.month, r.year) && AddPattern(filter, r.nextMonth, r.nextYear);
+  if (kind <= VMonatTMJ) return AddPattern(filter, count, r.month, r.year) && AddPattern(filter, count, r.nextMonth, r.nextYear);
   if (IsWeekKind(kind)) {
     for (const CallDate& day : r.week)
-      if (!AddPattern(filter, day.month, day.year)) return false;
+      if (!AddPattern(filter, count, day.month, day.year)) return false;
     return true;
   }
-  if (IsSingleConnectionKind(kind)) return r.day != 0 || !noNode || AddPattern(filter, r.month, r.year);
+  if (IsSingleConnectionKind(kind)) return r.day != 0 || !noNode || AddPattern(filter, count, r.month, r.year);
   return false;
 }
 
@@ -117,7 +116,7 @@ bool AddPatternsOf(DateFilter& filter, const SelectionValues& r) {
 
 DateFilter DateFilterOf(const SelectionValues& request) {
   DateFilter filter;
-  filter.active = AddPatternsOf(filter, request);
-  if (!filter.active) filter.count = 0;
+  int count = 0;
+  filter.active = AddPatternsOf(filter, count, request);
   return filter;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "calls/call_record.h"
@@ -24,9 +25,6 @@ struct SelectionValues {
 
 SelectionValues SelectionValuesOf(const ReportRequest& request);
 
-// The date numbers of a call's dd.mm.yy text.
-CallDate CallDateOf(const CallRecord& call);
-
 // True when the call belongs to the requested period (kinds 1 to 19 and 25 to 27).
 bool IsCallSelected(const CallRecord& call, const SelectionValues& request);
 // How many of the seven days of a week report the date equals (the days differ, so 0 or 1).
@@ -39,32 +37,32 @@ bool MayBeCounted(const CallDate& date, const SelectionValues& request);
 // digits at columns 9 and 10, a month as its abbreviation at columns 3 to 5. Most lines of a time
 // file lie outside the requested period, and the filter turns them away from these few bytes.
 struct DateFilter {
+  // Columns 3 to 10 of a line as one number (column 3 in the lowest byte): a line matches a
+  // pattern when its bytes under mask equal value. A pattern that no line can match has mask 0
+  // and value 1.
   struct Pattern {
-    uint16_t year = 0;   // the two year digits as they stand in the line
-    uint32_t month = 0;  // the three letters of the month, 0 for any month
+    uint64_t mask = 0;
+    uint64_t value = 1;
   };
   bool active = false;  // false: every date may count (or the request is too odd to filter)
-  int count = 0;
   Pattern patterns[2];
 };
 
 DateFilter DateFilterOf(const SelectionValues& request);
 
-// True when the line cannot be a call that the request counts: it is too short to be a call, or
-// its year is two digits and it matches no pattern. A line that the filter lets pass is judged by
-// the full rules (a year like " 6" is read as a number there).
-inline bool RulesOut(const DateFilter& filter, std::string_view line) {
+// True when the line (length bytes at text, a carriage return at its end may still be there)
+// cannot be a call that the request counts: it is too short to be a call, or its year is two
+// digits and it matches no pattern. A line that the filter lets pass is judged by the full rules
+// (a year like " 6" is read as a number there).
+inline bool RulesOut(const DateFilter& filter, const char* text, size_t length) {
   constexpr size_t kShortestCall = 28;  // a status word "Mailed" in columns 22 to 27
-  if (line.size() < kShortestCall) return true;
+  if (length < kShortestCall) return true;
   if (!filter.active) return false;
-  unsigned tens = static_cast<unsigned char>(line[9]) - unsigned{'0'};
-  unsigned ones = static_cast<unsigned char>(line[10]) - unsigned{'0'};
-  if (tens > 9 || ones > 9) return false;
-  uint16_t year = static_cast<uint16_t>(static_cast<unsigned char>(line[9]) | static_cast<unsigned char>(line[10]) << 8);
-  uint32_t month = PackThree(line[3], line[4], line[5]);
-  for (int i = 0; i < filter.count; ++i) {
-    const DateFilter::Pattern& p = filter.patterns[i];
-    if (p.year == year && (p.month == 0 || p.month == month)) return false;
-  }
-  return true;
+  uint64_t columns;
+  std::memcpy(&columns, text + 3, sizeof columns);
+  for (const DateFilter::Pattern& p : filter.patterns)
+    if ((columns & p.mask) == p.value) return false;
+  // Two digits "0" to "9" at columns 9 and 10: high nibbles 3, and no low nibble above 9.
+  auto year = static_cast<uint16_t>(columns >> 48);
+  return (year & 0xF0F0) == 0x3030 && ((year + 0x0606) & 0xF0F0) == 0x3030;
 }

@@ -5,6 +5,8 @@
 #include <random>
 #include <string>
 
+#include "calls/call_fixture.h"
+
 namespace {
 
 SelectionValues Request(int kind, int day, int month, int year, std::string node = "",
@@ -23,7 +25,7 @@ SelectionValues Request(int kind, int day, int month, int year, std::string node
 CallRecord Call(const char* date, const char* node = "2:2410/35") {
   CallRecord call;
   call.status = Mailed;
-  call.date = date;
+  call.date = DateOf(date);
   call.nodeName = node;
   return call;
 }
@@ -73,7 +75,7 @@ TEST(CallSelectionTest, EachRuleJustInsideAndJustOutside) {
     EXPECT_EQ(IsCallSelected(Call(c.date, c.node), c.request), c.selected) << c.what;
     // A date that the rules select is never ruled out before the node text is read.
     if (c.selected) {
-      EXPECT_TRUE(MayBeCounted(CallDateOf(Call(c.date, c.node)), c.request)) << c.what;
+      EXPECT_TRUE(MayBeCounted(DateOf(c.date), c.request)) << c.what;
     }
   }
 }
@@ -134,6 +136,8 @@ TEST(CallSelectionTest, RequestTextsBecomeNumbers) {
 
 namespace {
 
+bool Out(const DateFilter& filter, const std::string& line) { return RulesOut(filter, line.data(), line.size()); }
+
 // A line with the given date columns, status word and a call behind it.
 std::string LineWithDate(const std::string& date, const char* status = "Mailed") {
   return date + " 10:10:10  " + status + " +49-241-1 (2:2410/35) OK 1:00 min.";
@@ -151,18 +155,22 @@ TEST(DateFilterTest, TurnsAwayOnlyLinesTheRulesCannotCount) {
   const char* const kNodes[] = {"", "2", "2:24"};
   int rejected = 0;
   for (int round = 0; round < 4000; ++round) {
-    SelectionValues request = Request(kinds[pick(11)], pick(3) == 0 ? 0 : 1 + pick(31), pick(14), pick(5) == 0 ? pick(120) - 10 : 95 + pick(3),
-                                      kNodes[pick(3)], 1 + pick(12), 95 + pick(3));
+    int year = pick(5) == 0 ? pick(120) - 10 : 95 + pick(3);
+    SelectionValues request = Request(kinds[pick(11)], pick(3) == 0 ? 0 : 1 + pick(31), pick(14), year, kNodes[pick(3)],
+                                      1 + pick(12), 95 + pick(3));
     for (int i = 0; i < 7; ++i) request.week[i] = {1 + pick(31), 1 + pick(12), 95 + pick(3)};
     DateFilter filter = DateFilterOf(request);
-    for (int line = 0; line < 20; ++line) {
+    for (int sample = 0; sample < 20; ++sample) {
       std::string date = std::string(kTwo[pick(10)]) + " " + kMonthTexts[pick(7)] + " 19" + kTwo[pick(10)];
       std::string text = LineWithDate(date, pick(4) == 0 ? "Connected to" : "Mailed");
       if (pick(20) == 0) text.resize(pick(30));
-      if (!RulesOut(filter, text)) continue;
+      // The filter sees a line before its carriage return is taken off.
+      std::string line = text;
+      if (pick(5) == 0) text += '\r';
+      if (!Out(filter, text)) continue;
       ++rejected;
-      ASSERT_TRUE(StatusOfLine(text) == None || !MayBeCounted(CallDateOfLine(text), request))
-          << "kind " << request.kind << " line " << text;
+      ASSERT_TRUE(StatusOfLine(line) == None || !MayBeCounted(CallDateOfLine(line), request))
+          << "kind " << request.kind << " line " << line;
     }
   }
   EXPECT_GT(rejected, 20000);  // the filter does turn lines away
@@ -170,12 +178,12 @@ TEST(DateFilterTest, TurnsAwayOnlyLinesTheRulesCannotCount) {
 
 TEST(DateFilterTest, ReadsTheYearAndMonthOfTheRequest) {
   DateFilter year = DateFilterOf(Request(JahrJ, 0, 0, 96));
-  EXPECT_FALSE(RulesOut(year, LineWithDate("01 Dec 1996")));
-  EXPECT_TRUE(RulesOut(year, LineWithDate("01 Dec 1995")));
-  EXPECT_FALSE(RulesOut(year, LineWithDate("01 Dec 19 6")));  // not two digits: the full rules decide
+  EXPECT_FALSE(Out(year, LineWithDate("01 Dec 1996")));
+  EXPECT_TRUE(Out(year, LineWithDate("01 Dec 1995")));
+  EXPECT_FALSE(Out(year, LineWithDate("01 Dec 19 6")));  // not two digits: the full rules decide
   DateFilter month = DateFilterOf(Request(MonatMJ, 0, 3, 96));
-  EXPECT_FALSE(RulesOut(month, LineWithDate("31 Mar 1996")));
-  EXPECT_TRUE(RulesOut(month, LineWithDate("31 Apr 1996")));
-  EXPECT_TRUE(RulesOut(month, LineWithDate("31 Mar 1996").substr(0, 27)));  // too short for a call
-  EXPECT_FALSE(RulesOut(DateFilterOf(Request(NodeAlle, 0, 0, 0)), LineWithDate("01 Xyz 1980")));
+  EXPECT_FALSE(Out(month, LineWithDate("31 Mar 1996")));
+  EXPECT_TRUE(Out(month, LineWithDate("31 Apr 1996")));
+  EXPECT_TRUE(Out(month, LineWithDate("31 Mar 1996").substr(0, 27)));  // too short for a call
+  EXPECT_FALSE(Out(DateFilterOf(Request(NodeAlle, 0, 0, 0)), LineWithDate("01 Xyz 1980")));
 }

@@ -2,78 +2,43 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-#include "calls/time_file_line.h"
+LineReader::LineReader(int fd, std::function<void()> beforeRead)
+    : fd_(fd), beforeRead_(std::move(beforeRead)), buffer_(new char[kBlockSize + kMaxLineLength + kChunk]()) {}
 
-namespace {
-
-constexpr size_t kBlockSize = 64 * 1024;
-// The line-end search looks at 16 bytes at a time and may read this far past the data.
-constexpr size_t kSearchSlack = 16;
-
-// The offset of the first line feed among the first limit bytes at text, or limit when there is
-// none. A time file is mostly short lines: sixteen bytes a compare, and no call per line, make
-// the search a small part of a line's cost. It reads up to kSearchSlack bytes past the limit,
-// which the buffer has room for; what it finds there does not count.
-size_t FindLineFeed(const char* text, size_t limit) {
+uint64_t LineReader::LineFeedsIn(const char* chunk) {
 #if defined(__SSE2__)
+  // Sixteen bytes a compare: a time file is mostly short lines, and finding their ends without a
+  // call per line keeps the search a small part of a line's cost.
   const __m128i feed = _mm_set1_epi8('\n');
-  for (size_t i = 0; i < limit; i += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)));
-    if (found != 0) return std::min(limit, i + static_cast<size_t>(__builtin_ctz(found)));
+  uint64_t feeds = 0;
+  for (int i = 0; i < 4; ++i) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16 * i));
+    feeds |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)))} << (16 * i);
   }
-  return limit;
+  return feeds;
 #else
-  const void* feed = std::memchr(text, '\n', limit);
-  return feed == nullptr ? limit : static_cast<size_t>(static_cast<const char*>(feed) - text);
+  uint64_t feeds = 0;
+  for (size_t i = 0; i < kChunk; ++i) feeds |= uint64_t{chunk[i] == '\n'} << i;
+  return feeds;
 #endif
-}
-
-std::string_view WithoutCarriageReturn(const char* text, size_t length) {
-  if (length > 0 && text[length - 1] == '\r') --length;
-  return {text, length};
-}
-
-}  // namespace
-
-LineReader::LineReader(int fd) : fd_(fd), buffer_(kBlockSize + kMaxLineLength + kSearchSlack) {}
-
-LineReader::Result LineReader::Next(std::string_view& line) {
-  for (;;) {
-    const char* text = buffer_.data() + start_;
-    size_t available = end_ - start_;
-    size_t window = std::min(available, kMaxLineLength);
-    if (size_t length = FindLineFeed(text, window); length < window) {
-      start_ += length + 1;
-      line = WithoutCarriageReturn(text, length);
-      return Result::Line;
-    }
-    if (available >= kMaxLineLength || (atEnd_ && available > 0)) {
-      start_ += window;
-      line = WithoutCarriageReturn(text, window);
-      return Result::Line;
-    }
-    if (failed_) return Result::Error;
-    if (atEnd_) return Result::End;
-    Refill();
-  }
 }
 
 void LineReader::Refill() {
   size_t available = end_ - start_;
-  std::memmove(buffer_.data(), buffer_.data() + start_, available);
+  std::memmove(buffer_.get(), buffer_.get() + start_, available);
   start_ = 0;
   end_ = available;
+  if (beforeRead_) beforeRead_();
   for (;;) {
-    ssize_t got = read(fd_, buffer_.data() + end_, kBlockSize);
+    ssize_t got = read(fd_, buffer_.get() + end_, kBlockSize);
     if (got > 0) {
       end_ += static_cast<size_t>(got);
       return;

@@ -6,25 +6,100 @@
 // (counting the line feed), as a 200-byte line buffer would take them.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string_view>
-#include <vector>
+
+#include "calls/time_file_line.h"
 
 class LineReader {
  public:
-  explicit LineReader(int fd);
+  // beforeRead, when given, is called before each read of the file, which may wait for the mailer.
+  explicit LineReader(int fd, std::function<void()> beforeRead = {});
 
-  enum class Result { Line, End, Error };
-  // The next line without its line end (LF or CR LF); the view lasts until the next call.
-  // Error when the file cannot be read (errno tells why).
-  Result Next(std::string_view& line);
+  enum class Result { End, Error, Stopped };
+  // Hands every line, without its line end (LF or CR LF), to handle in order; the view lasts
+  // until handle returns. handle returns false to stop the reading (Stopped). Error when the file
+  // cannot be read (errno tells why), after the lines read before.
+  template <typename Handle>
+  Result ForEachLine(Handle handle) {
+    return ForEachLine([](const char*, size_t) { return true; }, handle);
+  }
+  // The same, but a line shorter than a piece is first shown to wanted(text, length), its
+  // carriage return still at its end; a line that wanted turns away is not handed on. Time files
+  // are mostly lines outside the requested period, and they cost no more than this question.
+  template <typename Wanted, typename Handle>
+  Result ForEachLine(Wanted wanted, Handle handle);
 
  private:
+  static constexpr size_t kBlockSize = 64 * 1024;
+  // The line ends are looked for 64 bytes at a time, which may read this far past the data.
+  static constexpr size_t kChunk = 64;
+
+  // A bit for every line feed among the 64 bytes at chunk.
+  static uint64_t LineFeedsIn(const char* chunk);
+  // Hands the bytes from start to end on in pieces of kMaxLineLength, and what is left after them
+  // as a last piece when the line ends at end (even an empty one, as after a line of exactly
+  // kMaxLineLength bytes); false when handle stopped.
+  template <typename Handle>
+  bool HandOn(size_t start, size_t end, bool lineEnds, Handle& handle);
+  // One piece, without a carriage return at its end.
+  template <typename Handle>
+  bool HandOnPiece(size_t start, size_t length, Handle& handle);
   void Refill();
 
   int fd_;
-  std::vector<char> buffer_;
-  size_t start_ = 0;
+  std::function<void()> beforeRead_;
+  std::unique_ptr<char[]> buffer_;
+  size_t start_ = 0;  // the unfinished line that the next block continues
   size_t end_ = 0;
   bool atEnd_ = false;
   bool failed_ = false;
 };
+
+template <typename Handle>
+bool LineReader::HandOnPiece(size_t start, size_t length, Handle& handle) {
+  const char* text = buffer_.get() + start;
+  if (length > 0 && text[length - 1] == '\r') --length;
+  return handle(std::string_view(text, length));
+}
+
+template <typename Handle>
+bool LineReader::HandOn(size_t start, size_t end, bool lineEnds, Handle& handle) {
+  for (; end - start >= kMaxLineLength; start += kMaxLineLength)
+    if (!HandOnPiece(start, kMaxLineLength, handle)) return false;
+  return !lineEnds || HandOnPiece(start, end - start, handle);
+}
+
+template <typename Wanted, typename Handle>
+LineReader::Result LineReader::ForEachLine(Wanted wanted, Handle handle) {
+  for (;;) {
+    size_t line = start_;
+    // Chunks lie at multiples of kChunk from the buffer's start; the first may begin before the
+    // unfinished line, the last may end after the data: their bits there do not count.
+    for (size_t chunk = line - line % kChunk; chunk < end_; chunk += kChunk) {
+      uint64_t feeds = LineFeedsIn(buffer_.get() + chunk);
+      if (line > chunk) feeds &= ~uint64_t{0} << (line - chunk);
+      if (end_ - chunk < kChunk) feeds &= (uint64_t{1} << (end_ - chunk)) - 1;
+      for (; feeds != 0; feeds &= feeds - 1) {
+        size_t feed = chunk + static_cast<size_t>(__builtin_ctzll(feeds));
+        bool whole = feed - line < kMaxLineLength;
+        if ((!whole || wanted(buffer_.get() + line, feed - line)) && !HandOn(line, feed, true, handle))
+          return Result::Stopped;
+        line = feed + 1;
+      }
+    }
+    // No line feed is left: what fills a whole piece goes on now, the rest waits for more bytes.
+    size_t whole = (end_ - line) / kMaxLineLength * kMaxLineLength;
+    if (!HandOn(line, line + whole, false, handle)) return Result::Stopped;
+    start_ = line + whole;
+    if (atEnd_) {
+      if (end_ > start_ && !HandOn(start_, end_, true, handle)) return Result::Stopped;
+      start_ = end_;
+      return failed_ ? Result::Error : Result::End;
+    }
+    Refill();
+  }
+}

@@ -33,8 +33,10 @@ std::vector<std::string> ReadAll(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY);
   LineReader reader(fd);
   std::vector<std::string> lines;
-  std::string_view line;
-  while (reader.Next(line) == LineReader::Result::Line) lines.emplace_back(line);
+  EXPECT_EQ(reader.ForEachLine([&](std::string_view line) {
+    lines.emplace_back(line);
+    return true;
+  }), LineReader::Result::End);
   close(fd);
   return lines;
 }
@@ -83,11 +85,23 @@ TEST(LineReaderTest, SameLinesAsFgetsAcrossManyBlocks) {
   EXPECT_EQ(ReadAll(file.path()), FgetsLines(bytes));
 }
 
+TEST(LineReaderTest, StopsWhenTheHandlerSaysSo) {
+  TempFile file("one\ntwo\nthree\n");
+  int fd = open(file.path().c_str(), O_RDONLY);
+  LineReader reader(fd);
+  std::vector<std::string> lines;
+  EXPECT_EQ(reader.ForEachLine([&](std::string_view line) {
+    lines.emplace_back(line);
+    return line != "two";
+  }), LineReader::Result::Stopped);
+  close(fd);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
+}
+
 TEST(LineReaderTest, AFileThatCannotBeReadIsAnError) {
   int fd = open("/tmp", O_RDONLY);
   LineReader reader(fd);
-  std::string_view line;
-  EXPECT_EQ(reader.Next(line), LineReader::Result::Error);
+  EXPECT_EQ(reader.ForEachLine([](std::string_view) { return true; }), LineReader::Result::Error);
   close(fd);
 }
 

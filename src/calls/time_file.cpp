@@ -5,53 +5,93 @@
 #include <unistd.h>
 
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "calls/call_cost.h"
 #include "calls/call_selection.h"
 #include "calls/line_reader.h"
+#include "calls/read_queue.h"
 #include "calls/time_file_line.h"
+#include "util/field.h"
+
+// The reading side turns the time files into ReadItems: which file starts and ends, and every
+// call that the request counts, parsed, costed and selected. The counting side counts them,
+// writes the trace line of each file and hands everything to the sink. With two threads the items
+// travel through a ReadQueue; with one, each item is counted as soon as it is filled.
 
 namespace {
 
-// What one reading needs at hand for every line.
+// Where the reading side puts its items.
+class ReadItems {
+ public:
+  virtual ~ReadItems() = default;
+  // A fresh item to fill; null when the reading is to end.
+  virtual ReadItem* Next() = 0;
+  // Takes the item Next handed out last back: its line is not counted after all.
+  virtual void Retract() = 0;
+  // A copy of number that lives as long as the item Next handed out last.
+  virtual std::string_view KeepDialledNumber(std::string_view number) = 0;
+  // What was filled so far is complete: the reading may wait for the mailer now.
+  virtual void Publish() = 0;
+  // The reading is over, with this outcome.
+  virtual void Finish(Status outcome) = 0;
+};
+
+// ---- the reading side ---------------------------------------------------------------------------
+
+// What the reading needs at hand for every line.
 struct Reading {
   const Config& config;
   SelectionValues request;
   DateFilter filter;
   CostTables costing;
-  CallSink& sink;
-  ReadingResult& result;
+  bool dialledNumbers = false;  // whether the counting side asks for the number each call dialled
+  // The last date met and its weekend-or-holiday flag: a time file runs in the order of its
+  // dates, so the calendar and the holidays are asked once a day rather than once a line. No
+  // line has month 0.
+  CallDate lastDate;
+  int lastDateWeekendOrHoliday = 0;
 };
 
-Status CountAndHandOn(Reading& reading, const CallRecord& call, std::string_view line) {
-  CountCall(reading.result.totals, call);
-  return reading.sink.CallCounted(call, line, reading.result.totals);
+// How often the call counts: 0 when the request does not select it.
+int TimesCounted(const Reading& reading, const CallRecord& call) {
+  const int kind = reading.request.kind;
+  if (kind == NodeAlle) return 1;
+  if (IsWeekKind(kind)) return WeekEntriesMatching(call.date, reading.request);
+  return IsCallSelected(call, reading.request) ? 1 : 0;
 }
 
-Status HandleLine(Reading& reading, std::string_view line) {
-  if (RulesOut(reading.filter, line)) return {};
-  CallStatus status = StatusOfLine(line);
-  if (status == None) return {};
+// A line that the date filter let pass. False when the reading is to end (status says why, or
+// the counting side stopped).
+bool ReadLine(Reading& reading, std::string_view line, ReadItems& items, Status& status) {
+  CallStatus callStatus = StatusOfLine(line);
+  if (callStatus == None) return true;
   // Costing changes nothing but the call itself, so a call that its date already rules out is
   // neither parsed further nor costed.
   CallDate date = CallDateOfLine(line);
-  if (!MayBeCounted(date, reading.request)) return {};
-  CallRecord call = ParseCallLine(reading.config, line, status, date);
-  if (call.status == None) return {};
-  if (Status costed = CostCall(reading.costing, call); !costed.ok()) return costed;
-
-  const int kind = reading.request.kind;
-  if (kind == NodeAlle) {
-    AddToNodeList(reading.result.nodes, reading.result.totals, call);
-    return reading.sink.CallCounted(call, line, reading.result.totals);
+  if (!MayBeCounted(date, reading.request)) return true;
+  if (!(date == reading.lastDate)) {
+    reading.lastDate = date;
+    reading.lastDateWeekendOrHoliday = WeekendOrHolidayOf(reading.config, date);
   }
-  if (IsWeekKind(kind)) {
-    for (int matches = WeekEntriesMatching(date, reading.request); matches > 0; --matches)
-      if (Status handed = CountAndHandOn(reading, call, line); !handed.ok()) return handed;
-    return {};
+  // The line is parsed straight into the item that hands it over; should it not count, the
+  // item is taken back.
+  ReadItem* item = items.Next();
+  if (item == nullptr) return false;
+  CallRecord& call = item->call;
+  int times = 0;
+  bool counted = ParseCallLine(reading.config, line, callStatus, date, reading.lastDateWeekendOrHoliday, call) &&
+                 (status = CostCall(reading.costing, call)).ok() && (times = TimesCounted(reading, call)) != 0;
+  if (!counted) {
+    items.Retract();
+    return status.ok();
   }
-  if (IsCallSelected(call, reading.request)) return CountAndHandOn(reading, call, line);
-  return {};
+  item->kind = ReadItem::Kind::Call;
+  item->times = static_cast<uint8_t>(times);
+  item->dialledNumber = reading.dialledNumbers ? items.KeepDialledNumber(DialledNumberOf(line, callStatus))
+                                               : std::string_view{};
+  return true;
 }
 
 // Closes the time file however its reading ends.
@@ -76,41 +116,173 @@ class OpenTimeFile {
   int fd_;
 };
 
-Status ReadLines(Reading& reading, const Field<99>& path, int fd) {
-  LineReader reader(fd);
-  std::string_view line;
-  for (;;) {
-    LineReader::Result result = reader.Next(line);
-    if (result == LineReader::Result::End) return {};
-    if (result == LineReader::Result::Error) return TimeFileFatal(FatalCause::TimeFileRead, path.view());
-    if (Status handled = HandleLine(reading, line); !handled.ok()) return handled;
-  }
+// Puts an item of kind for file; false when the reading is to end.
+bool PutFileItem(ReadItems& items, ReadItem::Kind kind, int file) {
+  ReadItem* item = items.Next();
+  if (item == nullptr) return false;
+  item->kind = kind;
+  item->file = static_cast<int16_t>(file);
+  return true;
 }
 
-Status ReadTimeFile(Reading& reading, const Field<99>& path, const Trace& trace) {
-  if (Status traced = trace.Log("  TimeFile: Bearbeite File -> " + path.str()); !traced.ok()) return traced;
-  Status read;
-  {
-    OpenTimeFile file(path.c_str());
-    if (!file.opened()) return TimeFileFatal(FatalCause::TimeFileOpen, path.view());
-    if (!file.readable()) return TimeFileFatal(FatalCause::TimeFileRead, path.view());
-    if (Status started = reading.sink.TimeFileStarted(path.view()); !started.ok()) return started;
-    read = ReadLines(reading, path, file.fd());
+// Reads the lines of an open time file; false when the reading is to end.
+bool ReadLines(Reading& reading, const Field<99>& path, int fd, ReadItems& items, Status& status) {
+  // Whatever was read is handed on before the reader waits for more: the mailer may be writing.
+  LineReader reader(fd, [&items] { items.Publish(); });
+  // Most lines of a time file lie outside the requested period: they are turned away from a few
+  // bytes, right where the line is found.
+  auto wanted = [&reading](const char* text, size_t length) { return !RulesOut(reading.filter, text, length); };
+  LineReader::Result result = reader.ForEachLine(
+      wanted, [&](std::string_view line) { return ReadLine(reading, line, items, status); });
+  if (result == LineReader::Result::Error) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
+  return result == LineReader::Result::End;
+}
+
+bool ReadTimeFile(Reading& reading, int file, ReadItems& items, Status& status) {
+  const Field<99>& path = reading.config.timeFiles[file];
+  if (!PutFileItem(items, ReadItem::Kind::FileOpening, file)) return false;
+  OpenTimeFile open(path.c_str());
+  if (!open.opened()) status = TimeFileFatal(FatalCause::TimeFileOpen, path.view());
+  else if (!open.readable()) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
+  if (!status.ok() || !PutFileItem(items, ReadItem::Kind::FileStarted, file)) return false;
+  if (!ReadLines(reading, path, open.fd(), items, status)) return false;
+  return PutFileItem(items, ReadItem::Kind::FileFinished, file);
+}
+
+void ReadTimeFiles(Reading& reading, ReadItems& items) {
+  Status status;
+  for (int i = 0; i < reading.config.timeFileCount && i < kMaxTimeFiles; ++i)
+    if (!ReadTimeFile(reading, i, items, status)) break;
+  items.Finish(std::move(status));
+}
+
+// ---- the counting side --------------------------------------------------------------------------
+
+struct Counting {
+  const Config& config;
+  const Trace& trace;
+  int kind;
+  CallSink& sink;
+  ReadingResult& result;
+};
+
+Status Count(Counting& counting, const ReadItem& item) {
+  const Field<99>& path = counting.config.timeFiles[item.file];
+  CallTotals& totals = counting.result.totals;
+  switch (item.kind) {
+    case ReadItem::Kind::FileOpening:
+      return counting.trace.Log("  TimeFile: Bearbeite File -> " + path.str());
+    case ReadItem::Kind::FileStarted:
+      return counting.sink.TimeFileStarted(path.view());
+    case ReadItem::Kind::Call:
+      if (counting.kind == NodeAlle) {
+        AddToNodeList(counting.result.nodes, totals, item.call);
+        return counting.sink.CallCounted(item.call, item.dialledNumber, totals);
+      }
+      for (int i = 0; i < item.times; ++i) {
+        CountCall(totals, item.call);
+        if (Status handed = counting.sink.CallCounted(item.call, item.dialledNumber, totals); !handed.ok())
+          return handed;
+      }
+      return {};
+    case ReadItem::Kind::FileFinished: {
+      Status finished = counting.sink.TimeFileFinished(path.view(), totals);
+      ResetFileTotals(totals);
+      return finished;
+    }
   }
-  if (!read.ok()) return read;
-  Status finished = reading.sink.TimeFileFinished(path.view(), reading.result.totals);
-  ResetFileTotals(reading.result.totals);
-  return finished;
+  return {};
+}
+
+// One thread: each item is counted as soon as the next one is asked for, or the reading pauses.
+class CountedAtOnce : public ReadItems {
+ public:
+  explicit CountedAtOnce(Counting& counting) : counting_(counting) {}
+
+  ReadItem* Next() override {
+    Publish();
+    if (!outcome_.ok()) return nullptr;
+    filled_ = true;
+    return &item_;
+  }
+  void Retract() override { filled_ = false; }
+  std::string_view KeepDialledNumber(std::string_view number) override {
+    dialledNumber_ = number;
+    return dialledNumber_.view();
+  }
+  void Publish() override {
+    if (filled_ && outcome_.ok()) outcome_ = Count(counting_, item_);
+    filled_ = false;
+  }
+  void Finish(Status outcome) override {
+    Publish();
+    if (outcome_.ok()) outcome_ = std::move(outcome);
+  }
+  Status Outcome() { return std::move(outcome_); }
+
+ private:
+  Counting& counting_;
+  ReadItem item_;
+  Field<kMaxLineLength> dialledNumber_;
+  bool filled_ = false;
+  Status outcome_;
+};
+
+// Two threads: the reading side fills the queue's batches.
+class QueuedItems : public ReadItems {
+ public:
+  explicit QueuedItems(ReadQueue& queue) : queue_(queue) {}
+  ReadItem* Next() override { return queue_.Next(); }
+  void Retract() override { queue_.Retract(); }
+  std::string_view KeepDialledNumber(std::string_view number) override { return queue_.KeepDialledNumber(number); }
+  void Publish() override { queue_.Publish(); }
+  void Finish(Status outcome) override { queue_.Finish(std::move(outcome)); }
+
+ private:
+  ReadQueue& queue_;
+};
+
+Status CountQueued(Counting& counting, ReadQueue& queue) {
+  while (const ReadQueue::Batch* batch = queue.Take()) {
+    for (int i = 0; i < batch->count; ++i) {
+      if (Status counted = Count(counting, batch->items[i]); !counted.ok()) return counted;
+    }
+    Status ended = batch->last ? batch->ended : Status{};
+    queue.Release();
+    if (!ended.ok()) return ended;
+  }
+  return {};
+}
+
+Status ReadInOneThread(Reading& reading, Counting& counting) {
+  CountedAtOnce items(counting);
+  ReadTimeFiles(reading, items);
+  return items.Outcome();
+}
+
+Status ReadInTwoThreads(Reading& reading, Counting& counting) {
+  auto queue = std::make_unique<ReadQueue>();
+  QueuedItems items(*queue);
+  std::thread reader;
+  try {
+    reader = std::thread([&reading, &items] { ReadTimeFiles(reading, items); });
+  } catch (const std::system_error&) {
+    return ReadInOneThread(reading, counting);  // no thread to be had: the work is the same
+  }
+  Status counted = CountQueued(counting, *queue);
+  queue->Stop();  // a reading that is still under way ends at its next item
+  reader.join();
+  return counted;
 }
 
 }  // namespace
 
 Status TimeFile_Lesen(const Config& config, const ReportRequest& request, const Trace& trace, CallSink& sink,
-                      ReadingResult& result) {
+                      ReadingResult& result, ReadingThreads threads) {
   result = ReadingResult{};
   SelectionValues selection = SelectionValuesOf(request);
-  Reading reading{config, selection, DateFilterOf(selection), PrepareCosting(config), sink, result};
-  for (int i = 0; i < config.timeFileCount && i < kMaxTimeFiles; ++i)
-    if (Status read = ReadTimeFile(reading, config.timeFiles[i], trace); !read.ok()) return read;
-  return {};
+  Reading reading{config, selection, DateFilterOf(selection), PrepareCosting(config), sink.NeedsDialledNumbers(), {}, 0};
+  Counting counting{config, trace, selection.kind, sink, result};
+  if (threads == ReadingThreads::One) return ReadInOneThread(reading, counting);
+  return ReadInTwoThreads(reading, counting);
 }

@@ -20,10 +20,11 @@ class CallSink {
   virtual Status TimeFileStarted(std::string_view path) = 0;
   // A call was counted; totals already hold it (for the all-nodes report: the run's units,
   // seconds and calls, the node's entry is in the node list). A week report hands a call once
-  // for each day of the week list that it matches. line is the time-file line the call came
-  // from, without its line end and valid only during this call: what the record does not keep
-  // (the dialled number) is read from it by the consumer that needs it, and by no other.
-  virtual Status CallCounted(const CallRecord& call, std::string_view line, const CallTotals& totals) = 0;
+  // for each day of the week list that it matches. dialledNumber is the number the line dialled,
+  // when NeedsDialledNumbers says so (else empty): the record does not keep it, since only an
+  // export reads it.
+  virtual Status CallCounted(const CallRecord& call, std::string_view dialledNumber, const CallTotals& totals) = 0;
+  virtual bool NeedsDialledNumbers() const { return false; }
   // The time file at path was read to its end; the file totals of totals are its own. They are
   // set back to 0 afterwards.
   virtual Status TimeFileFinished(std::string_view path, const CallTotals& totals) = 0;
@@ -35,8 +36,12 @@ struct ReadingResult {
   NodeList nodes;
 };
 
+// How the work is shared: reading, parsing and costing in a thread of their own while this
+// thread counts and hands on, or all of it in this thread. The sink sees the same either way.
+enum class ReadingThreads { One, Two };
+
 // Reads the time files of config for the request. A time file that cannot be opened or read, a
 // call that needs a unit length the tariff lacks, and a fatal condition of the sink end the
-// reading at once.
+// reading at once, after everything read before them was handed on.
 Status TimeFile_Lesen(const Config& config, const ReportRequest& request, const Trace& trace, CallSink& sink,
-                      ReadingResult& result);
+                      ReadingResult& result, ReadingThreads threads = ReadingThreads::Two);

@@ -4,7 +4,13 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "config/config.h"
 #include "config/tariff_tables.h"
@@ -14,7 +20,23 @@
 namespace {
 
 constexpr int kSecondsPerDay = 86400;
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr size_t kMaxDurationText = 29;
+
+// Up to eight characters as one number, the first in the lowest byte.
+constexpr uint64_t PackedText(std::string_view text) {
+  uint64_t packed = 0;
+  for (size_t i = 0; i < text.size(); ++i) packed |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  return packed;
+}
+// The Count bytes of text from column on, packed the same way; the text must reach that far.
+template <size_t Count>
+uint64_t BytesAt(std::string_view text, size_t column) {
+  uint64_t packed = 0;
+  for (size_t i = 0; i < Count; ++i) packed |= uint64_t{static_cast<unsigned char>(text[column + i])} << (8 * i);
+  return packed;
+}
 
 // Three numbers, each as "%02d" prints it, with a separator between them: "08.01.96", "23:59:35".
 class ThreeNumbers {
@@ -41,13 +63,26 @@ class ThreeNumbers {
   size_t length_ = 0;
 };
 
+// The months by a hash of their packed abbreviations: the sum of the second and third letters
+// modulo 32 gives each month a slot of its own, and none the slot 0 (no month).
+constexpr int MonthSlot(uint32_t packed) { return static_cast<int>((((packed >> 8) & 0xFF) + (packed >> 16)) % 32); }
+constexpr auto kMonthOfSlot = [] {
+  std::array<int, 32> months{};
+  for (int month = 1; month <= 12; ++month) months[MonthSlot(PackedMonthAbbreviation(month))] = month;
+  return months;
+}();
+static_assert([] {
+  int filled = 0;
+  for (int month : kMonthOfSlot) filled += month != 0;
+  return filled == 12;
+}(), "every month has a slot of its own");
+
 // The month of the abbreviation in columns 3 to 5; 13 when it is not in the list.
 int MonthOfLine(std::string_view line) {
   if (line.size() < 6) return 13;
   uint32_t key = PackThree(line[3], line[4], line[5]);
-  for (int month = 1; month <= 12; ++month)
-    if (key == PackedMonthAbbreviation(month)) return month;
-  return 13;
+  int month = kMonthOfSlot[MonthSlot(key)];
+  return month != 0 && PackedMonthAbbreviation(month) == key ? month : 13;
 }
 
 bool IsWeekend(const CallDate& date) {
@@ -58,8 +93,92 @@ bool IsWeekend(const CallDate& date) {
   return weekday == 0 || weekday == 6;
 }
 
-// The characters from position start up to the next delimiter or the end of the line, after
-// skipping delimiters directly at start.
+// Where the characters that the parse looks for stand in a line, one bit per column: the line is
+// looked at sixteen bytes at a time once, and every later search is a scan of a few words.
+class LineMarks {
+ public:
+  enum Mark { kPlus, kDash, kOpen, kCapitalO, kCapitalK, kMarkCount };
+
+  explicit LineMarks(std::string_view line);
+
+  size_t size() const { return size_; }
+  // The first column from `from` on that holds the mark, or size() when none does.
+  size_t First(Mark mark, size_t from) const { return FirstOf(bits_[mark], from, false); }
+  // The first column from `from` on that does not hold the mark, or size() when none.
+  size_t FirstNot(Mark mark, size_t from) const { return FirstOf(bits_[mark], from, true); }
+  // The first column of "OK", or size() when the line has none.
+  size_t FirstOk() const;
+
+ private:
+  static constexpr size_t kWords = (kMaxLineLength + 63) / 64;
+  static constexpr char kCharacters[kMarkCount] = {'+', '-', '(', 'O', 'K'};
+
+  size_t FirstOf(const uint64_t (&bits)[kWords], size_t from, bool inverted) const;
+  // The columns of word w that lie inside the line.
+  uint64_t InLine(size_t w) const;
+
+  uint64_t bits_[kMarkCount][kWords] = {};
+  size_t size_;
+};
+
+LineMarks::LineMarks(std::string_view line) : size_(std::min(line.size(), kMaxLineLength)) {
+  // The line in a block of whole sixteen-byte pieces; what follows its end in its last piece is
+  // zero, which is none of the marks.
+  alignas(16) char block[kWords * 64];
+  std::memset(block + size_ / 16 * 16, 0, 16);
+  std::memcpy(block, line.data(), size_);
+  for (size_t piece = 0; piece * 16 < size_; ++piece) {
+    const size_t word = piece / 4;
+    const int shift = static_cast<int>(16 * (piece % 4));
+#if defined(__SSE2__)
+    __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * piece));
+    for (int mark = 0; mark < kMarkCount; ++mark) {
+      auto found = static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCharacters[mark]))));
+      bits_[mark][word] |= uint64_t{found} << shift;
+    }
+#else
+    for (int mark = 0; mark < kMarkCount; ++mark)
+      for (int i = 0; i < 16; ++i)
+        bits_[mark][word] |= uint64_t{block[16 * piece + i] == kCharacters[mark]} << (shift + i);
+#endif
+  }
+}
+
+uint64_t LineMarks::InLine(size_t w) const {
+  size_t start = 64 * w;
+  if (size_ >= start + 64) return ~uint64_t{0};
+  return size_ <= start ? 0 : (uint64_t{1} << (size_ - start)) - 1;
+}
+
+size_t LineMarks::FirstOf(const uint64_t (&bits)[kWords], size_t from, bool inverted) const {
+  for (size_t w = from / 64; w < kWords && 64 * w < size_; ++w) {
+    uint64_t word = (inverted ? ~bits[w] : bits[w]) & InLine(w);
+    if (w == from / 64) word &= ~uint64_t{0} << (from % 64);
+    if (word != 0) return 64 * w + static_cast<size_t>(__builtin_ctzll(word));
+  }
+  return size_;
+}
+
+size_t LineMarks::FirstOk() const {
+  for (size_t w = 0; w < kWords && 64 * w < size_; ++w) {
+    // An "O" whose next column holds a "K", the next column perhaps in the next word.
+    uint64_t nextK = bits_[kCapitalK][w] >> 1;
+    if (w + 1 < kWords) nextK |= bits_[kCapitalK][w + 1] << 63;
+    uint64_t word = bits_[kCapitalO][w] & nextK & InLine(w);
+    if (word != 0) return 64 * w + static_cast<size_t>(__builtin_ctzll(word));
+  }
+  return size_;
+}
+
+// The characters from column start up to the next delimiter or the end of the line, after
+// skipping delimiters directly at start; the columns are those of the dash.
+std::string_view DashToken(std::string_view line, const LineMarks& marks, size_t start) {
+  size_t first = marks.FirstNot(LineMarks::kDash, start);
+  if (first == marks.size()) return {};
+  return line.substr(first, marks.First(LineMarks::kDash, first) - first);
+}
+
+// The same for a delimiter the marks do not hold.
 std::string_view TokenAfter(std::string_view line, size_t start, char delimiter) {
   size_t first = line.find_first_not_of(delimiter, start);
   if (first == std::string_view::npos) return {};
@@ -67,38 +186,49 @@ std::string_view TokenAfter(std::string_view line, size_t start, char delimiter)
   return line.substr(first, end == std::string_view::npos ? std::string_view::npos : end - first);
 }
 
-Field<14> CountryCodeOf(std::string_view line) {
-  Field<14> code;
-  size_t plus = line.find('+');
-  if (plus != std::string_view::npos) code = TokenAfter(line, plus + 1, '-');
+// The record's texts are written in place: a line is parsed straight into the record the
+// counting side will read.
+void PutCountryCode(Field<14>& code, std::string_view line, const LineMarks& marks) {
+  size_t plus = marks.First(LineMarks::kPlus, 0);
+  code = plus != marks.size() ? DashToken(line, marks, plus + 1) : std::string_view{};
   code.append("-");
-  return code;
 }
 
-Field<29> NodeNameOf(std::string_view line) {
-  size_t open = line.find('(');
-  if (open == std::string_view::npos) return Field<29>("nicht belegt");
-  return Field<29>(TokenAfter(line, open + 1, ')'));
+void PutNodeName(Field<29>& name, std::string_view line, const LineMarks& marks) {
+  size_t open = marks.First(LineMarks::kOpen, 0);
+  name = open == marks.size() ? std::string_view("nicht belegt") : TokenAfter(line, open + 1, ')');
 }
-
-Field<14> LocalAreaCode(const Config& config) { return Field<14>(config.zones[0].vorwahl[0].view()); }
 
 // "0" and the text between the first and the second run of dashes; a number without an area code
 // (one run of dashes or none) is a call in the local area, zone 0's first prefix.
-Field<14> AreaCodeOf(const Config& config, std::string_view line) {
-  size_t firstRun = line.find('-');
-  if (firstRun == std::string_view::npos) return LocalAreaCode(config);
-  size_t areaStart = line.find_first_not_of('-', firstRun);
-  if (areaStart == std::string_view::npos) return LocalAreaCode(config);
-  size_t secondRun = line.find('-', areaStart);
-  if (secondRun == std::string_view::npos) return LocalAreaCode(config);
-  Field<14> code("0");
+void PutAreaCode(Field<14>& code, const Config& config, std::string_view line, const LineMarks& marks) {
+  size_t firstRun = marks.First(LineMarks::kDash, 0);
+  size_t areaStart = firstRun == marks.size() ? firstRun : marks.FirstNot(LineMarks::kDash, firstRun);
+  size_t secondRun = areaStart == marks.size() ? areaStart : marks.First(LineMarks::kDash, areaStart);
+  if (secondRun == marks.size()) {
+    code = config.zones[0].vorwahl[0].view();
+    return;
+  }
+  code = "0";
   code.append(line.substr(areaStart, secondRun - areaStart));
-  return code;
+}
+
+// The duration as the mailer writes it, one to five digits of minutes, ":" and two digits of
+// seconds before a blank or the line's end, read right here; anything else is left to the general
+// reading, which gives the same for these.
+std::optional<int32_t> PlainDurationAt(std::string_view line, size_t start) {
+  int32_t minutes = 0;
+  size_t at = start;
+  for (; at < line.size() && at - start < 5 && IsDigit(line[at]); ++at) minutes = 10 * minutes + (line[at] - '0');
+  if (at == start || at + 3 > line.size() || line[at] != ':' || !IsDigit(line[at + 1]) || !IsDigit(line[at + 2]))
+    return std::nullopt;
+  if (at + 3 < line.size() && line[at + 3] != ' ') return std::nullopt;
+  return 60 * minutes + 10 * (line[at + 1] - '0') + (line[at + 2] - '0');
 }
 
 // Minutes, ":" and two-digit seconds, read from start up to the next blank.
 int32_t DurationAt(std::string_view line, size_t start) {
+  if (std::optional<int32_t> plain = PlainDurationAt(line, start)) return *plain;
   std::string_view rest = start < line.size() ? line.substr(start) : std::string_view{};
   std::string_view text = rest.substr(0, std::min(rest.find(' '), kMaxDurationText));
   std::string_view seconds = text.size() > 2 ? text.substr(text.size() - 2) : text;
@@ -115,13 +245,13 @@ struct DurationPlace {
   int failed = 0;
 };
 
-DurationPlace DurationPlaceOf(std::string_view line, CallStatus status) {
+DurationPlace DurationPlaceOf(std::string_view line, CallStatus status, const LineMarks& marks) {
   if (status == Connected) {
     size_t forWord = line.find("for");
     return {forWord == std::string_view::npos ? forWord : forWord + 4, 0};
   }
-  size_t ok = line.find("OK");
-  if (ok != std::string_view::npos) return {ok + 3, 0};
+  size_t ok = marks.FirstOk();
+  if (ok != marks.size()) return {ok + 3, 0};
   size_t fail = line.find("FAIL");
   return {fail == std::string_view::npos ? fail : fail + 5, 1};
 }
@@ -133,9 +263,9 @@ int DecimalPrefixOfTwo(std::string_view text, size_t column) {
 }
 
 CallStatus StatusOfLine(std::string_view line) {
-  if (line.size() <= 10) return None;
-  if (line.size() >= 28 && line.compare(22, 6, "Mailed") == 0) return Mailed;
-  if (line.size() >= 31 && line.compare(22, 9, "Connected") == 0) return Connected;
+  // Asked of every line the date filter lets pass: the words compared as numbers.
+  if (line.size() >= 28 && BytesAt<6>(line, 22) == PackedText("Mailed")) return Mailed;
+  if (line.size() >= 31 && BytesAt<8>(line, 22) == PackedText("Connecte") && line[30] == 'd') return Connected;
   return None;
 }
 
@@ -143,27 +273,34 @@ CallDate CallDateOfLine(std::string_view line) {
   return {TwoColumnNumber(line, 0), MonthOfLine(line), TwoColumnNumber(line, 9)};
 }
 
-DateAndFlag CallDateFlag(const Config& config, std::string_view dateColumns) {
-  return DateAndFlagOf(config, CallDateOfLine(dateColumns));
+Field<14> DateText(const CallDate& date) { return Field<14>(ThreeNumbers(date.day, date.month, date.year, '.').view()); }
+
+int WeekendOrHolidayOf(const Config& config, const CallDate& date) {
+  return IsWeekend(date) || IsFeiertag(config, DateText(date).view()) ? 1 : 0;
 }
 
-DateAndFlag DateAndFlagOf(const Config& config, const CallDate& numbers) {
-  DateAndFlag result;
-  result.date = ThreeNumbers(numbers.day, numbers.month, numbers.year, '.').view();
-  result.weekendOrHoliday = IsWeekend(numbers) || IsFeiertag(config, result.date.view()) ? 1 : 0;
-  return result;
+DateAndFlag CallDateFlag(const Config& config, std::string_view dateColumns) {
+  CallDate date = CallDateOfLine(dateColumns);
+  return {DateText(date), WeekendOrHolidayOf(config, date)};
 }
 
 int SecondOfDay(std::string_view time) {
   return TwoColumnNumber(time, 0) * 3600 + TwoColumnNumber(time, 3) * 60 + TwoColumnNumber(time, 6);
 }
 
-Field<9> StartTimeOf(std::string_view endTime, int32_t connectSeconds) {
+int32_t StartSecondOf(std::string_view endTime, int32_t connectSeconds) {
   // Folded into the day by a full modulo rather than by adding one day: a call longer than a day
   // or a garbled end time must still give a time of day, since the costing takes its hour from it.
   int64_t start = (int64_t{SecondOfDay(endTime)} - connectSeconds - 10) % kSecondsPerDay;
   if (start < 0) start += kSecondsPerDay;
-  int second = static_cast<int>(start);
+  return static_cast<int32_t>(start);
+}
+
+Field<9> StartTimeOf(std::string_view endTime, int32_t connectSeconds) {
+  return TimeText(StartSecondOf(endTime, connectSeconds));
+}
+
+Field<9> TimeText(int32_t second) {
   return Field<9>(ThreeNumbers(second / 3600, second / 60 % 60, second % 60, ':').view());
 }
 
@@ -176,24 +313,31 @@ std::string_view DialledNumberOf(std::string_view line, CallStatus status) {
 }
 
 CallRecord ParseTimeFileLine(const Config& config, std::string_view line) {
-  return ParseCallLine(config, line, StatusOfLine(line), CallDateOfLine(line));
+  CallDate date = CallDateOfLine(line);
+  CallRecord call;
+  if (!ParseCallLine(config, line, StatusOfLine(line), date, WeekendOrHolidayOf(config, date), call)) return {};
+  return call;
 }
 
-CallRecord ParseCallLine(const Config& config, std::string_view line, CallStatus status, const CallDate& dateNumbers) {
-  CallRecord call;
-  if (status == None) return call;
-  DurationPlace duration = DurationPlaceOf(line, status);
-  if (duration.start == std::string_view::npos) return call;
+bool ParseCallLine(const Config& config, std::string_view line, CallStatus status, const CallDate& date,
+                   int weekendOrHoliday, CallRecord& call) {
+  if (status == None) return false;
+  line = line.substr(0, kMaxLineLength);
+  LineMarks marks(line);
+  DurationPlace duration = DurationPlaceOf(line, status, marks);
+  if (duration.start == std::string_view::npos) return false;
 
   call.status = status;
-  DateAndFlag date = DateAndFlagOf(config, dateNumbers);
-  call.date = date.date;
-  call.weekendOrHoliday = date.weekendOrHoliday;
-  call.countryCode = CountryCodeOf(line);
-  call.nodeName = NodeNameOf(line);
-  call.areaCode = AreaCodeOf(config, line);
+  call.date = date;
+  call.weekendOrHoliday = weekendOrHoliday;
+  PutCountryCode(call.countryCode, line, marks);
+  PutNodeName(call.nodeName, line, marks);
+  PutAreaCode(call.areaCode, config, line, marks);
   call.connectSeconds = DurationAt(line, duration.start);
   call.failed = duration.failed;
-  call.startTime = StartTimeOf(SubString(line, 12, 8), call.connectSeconds);
-  return call;
+  // A call line is longer than its time columns: its status stands behind them.
+  call.startSecond = StartSecondOf(line.substr(12, 8), call.connectSeconds);
+  call.zone = 0;
+  call.units = 0;
+  return true;
 }

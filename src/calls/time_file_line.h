@@ -11,13 +11,6 @@
 // The longest line the reader hands over; longer lines arrive in pieces of this size.
 inline constexpr size_t kMaxLineLength = 199;
 
-// A call's date as numbers: day, month (13 for an unknown abbreviation) and two-digit year.
-struct CallDate {
-  int day = 0;
-  int month = 0;
-  int year = 0;
-};
-
 // The decimal value of the two characters from column on, read as a decimal prefix ("08" gives
 // 8, " 5" gives 5). Two digits, by far the most common case, are read right here.
 int DecimalPrefixOfTwo(std::string_view text, size_t column);
@@ -47,6 +40,11 @@ CallStatus StatusOfLine(std::string_view line);
 // The date numbers of columns 0 to 10.
 CallDate CallDateOfLine(std::string_view line);
 
+// The dd.mm.yy text of a date, each number as "%02d" prints it.
+Field<14> DateText(const CallDate& date);
+// 1 when the date falls on a Saturday, a Sunday or a holiday of the configuration, else 0.
+int WeekendOrHolidayOf(const Config& config, const CallDate& date);
+
 // The dd.mm.yy text of a date and whether it is a Saturday, a Sunday or a holiday.
 struct DateAndFlag {
   Field<14> date;
@@ -54,12 +52,14 @@ struct DateAndFlag {
 };
 // Columns 0 to 10 of a line ("08 Jan 1996") as the call's date text and weekend-or-holiday flag.
 DateAndFlag CallDateFlag(const Config& config, std::string_view dateColumns);
-// The same for date numbers already read from a line.
-DateAndFlag DateAndFlagOf(const Config& config, const CallDate& numbers);
 
-// The hh:mm:ss at which a call of connectSeconds began when it ended at endTime (hh:mm:ss):
-// 10 seconds earlier still, folded into the day when it falls before midnight.
+// The second after midnight at which a call of connectSeconds began when it ended at endTime
+// (hh:mm:ss): 10 seconds earlier still, folded into the day when it falls before midnight.
+int32_t StartSecondOf(std::string_view endTime, int32_t connectSeconds);
+// The same as hh:mm:ss.
 Field<9> StartTimeOf(std::string_view endTime, int32_t connectSeconds);
+// A second of the day as hh:mm:ss.
+Field<9> TimeText(int32_t secondOfDay);
 // Seconds since midnight of an hh:mm:ss text.
 int SecondOfDay(std::string_view time);
 
@@ -69,8 +69,11 @@ int SecondOfDay(std::string_view time);
 std::string_view DialledNumberOf(std::string_view line, CallStatus status);
 
 // The CallRecord of one line (without its line end). Lines that are no calls get status None.
-// The holidays and zone 0's first prefix (the area code of a local number) come from config.
 CallRecord ParseTimeFileLine(const Config& config, std::string_view line);
-// The same for a line whose status and date numbers the caller has already read from it, so the
-// time-file loop reads them once.
-CallRecord ParseCallLine(const Config& config, std::string_view line, CallStatus status, const CallDate& dateNumbers);
+// The same for a line whose status, date numbers and weekend-or-holiday flag the caller has
+// already worked out, so that the time-file loop works them out once (the flag once a day), into
+// a record the caller holds (every field but zone and units is set, those to 0); false, leaving
+// call half-written, when the line holds no call. The line is read as the reader hands it out: as
+// far as its first kMaxLineLength bytes.
+bool ParseCallLine(const Config& config, std::string_view line, CallStatus status, const CallDate& date,
+                   int weekendOrHoliday, CallRecord& call);

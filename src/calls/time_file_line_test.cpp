@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "calls/tariff_fixture.h"
+#include "util/text.h"
 
 namespace {
 
@@ -70,9 +74,9 @@ TEST_F(TimeFileLineTest, CallLinesBecomeCallRecords) {
     SCOPED_TRACE(c.line);
     CallRecord call = ParseTimeFileLine(*config, c.line);
     EXPECT_EQ(call.status, c.status);
-    EXPECT_EQ(call.date.view(), c.date);
+    EXPECT_EQ(DateText(call.date).view(), c.date);
     EXPECT_EQ(call.weekendOrHoliday, c.weekendOrHoliday);
-    EXPECT_EQ(call.startTime.view(), c.startTime);
+    EXPECT_EQ(TimeText(call.startSecond).view(), c.startTime);
     EXPECT_EQ(call.countryCode.view(), c.countryCode);
     EXPECT_EQ(call.areaCode.view(), c.areaCode);
     EXPECT_EQ(call.nodeName.view(), c.nodeName);
@@ -140,6 +144,98 @@ TEST_F(TimeFileLineTest, HugeDurationsAreKeptWithinRange) {
   CallRecord call = ParseTimeFileLine(*config, line);
   EXPECT_EQ(call.status, Mailed);
   EXPECT_EQ(call.connectSeconds, 2147483647);
+}
+
+// The parse as it first was, one search of the whole line for each thing it looks for: the
+// reference that the parse on marked columns must agree with on every line.
+namespace reference {
+
+std::string_view TokenAfter(std::string_view line, size_t start, char delimiter) {
+  size_t first = line.find_first_not_of(delimiter, start);
+  if (first == std::string_view::npos) return {};
+  size_t end = line.find(delimiter, first);
+  return line.substr(first, end == std::string_view::npos ? std::string_view::npos : end - first);
+}
+
+Field<14> AreaCodeOf(const Config& config, std::string_view line) {
+  Field<14> local(config.zones[0].vorwahl[0].view());
+  size_t firstRun = line.find('-');
+  if (firstRun == std::string_view::npos) return local;
+  size_t areaStart = line.find_first_not_of('-', firstRun);
+  if (areaStart == std::string_view::npos) return local;
+  size_t secondRun = line.find('-', areaStart);
+  if (secondRun == std::string_view::npos) return local;
+  Field<14> code("0");
+  code.append(line.substr(areaStart, secondRun - areaStart));
+  return code;
+}
+
+int32_t DurationAt(std::string_view line, size_t start) {
+  std::string_view rest = start < line.size() ? line.substr(start) : std::string_view{};
+  std::string_view text = rest.substr(0, std::min<size_t>(rest.find(' '), 29));
+  std::string_view seconds = text.size() > 2 ? text.substr(text.size() - 2) : text;
+  constexpr int64_t kLow = std::numeric_limits<int32_t>::min();
+  constexpr int64_t kHigh = std::numeric_limits<int32_t>::max();
+  int64_t minutes = std::clamp<int64_t>(DecimalPrefix(text), kLow, kHigh);
+  return static_cast<int32_t>(std::clamp<int64_t>(DecimalPrefix(seconds) + 60 * minutes, kLow, kHigh));
+}
+
+CallRecord Parse(const Config& config, std::string_view line) {
+  CallRecord call;
+  CallStatus status = StatusOfLine(line);
+  if (status == None) return call;
+  size_t start = std::string_view::npos;
+  int failed = 0;
+  if (status == Connected) {
+    size_t forWord = line.find("for");
+    if (forWord != std::string_view::npos) start = forWord + 4;
+  } else if (size_t ok = line.find("OK"); ok != std::string_view::npos) {
+    start = ok + 3;
+  } else if (size_t fail = line.find("FAIL"); fail != std::string_view::npos) {
+    start = fail + 5, failed = 1;
+  }
+  if (start == std::string_view::npos) return call;
+  call.status = status;
+  call.date = CallDateOfLine(line);
+  call.weekendOrHoliday = WeekendOrHolidayOf(config, call.date);
+  size_t plus = line.find('+');
+  if (plus != std::string_view::npos) call.countryCode = TokenAfter(line, plus + 1, '-');
+  call.countryCode.append("-");
+  size_t open = line.find('(');
+  call.nodeName = open == std::string_view::npos ? std::string_view("nicht belegt") : TokenAfter(line, open + 1, ')');
+  call.areaCode = AreaCodeOf(config, line);
+  call.connectSeconds = DurationAt(line, start);
+  call.failed = failed;
+  call.startSecond = StartSecondOf(SubString(line, 12, 8), call.connectSeconds);
+  return call;
+}
+
+}  // namespace reference
+
+TEST_F(TimeFileLineTest, AgreesWithOneSearchPerFieldOnGarbledLines) {
+  std::mt19937 random(1996);
+  auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+  // Pieces that the parse looks for, and some that look like them.
+  const char* const kPieces[] = {"+", "-", "--", "(", ")", "((", "))", " ", "OK", "O", "K", "FAIL", "FAI",
+                                 "for", "fo", "49", "241", "2:2410/35", "@fidonet", "12:34", "0:45", "x",
+                                 "\x1b", "\x81", "99999999:59"};
+  for (int round = 0; round < 20000; ++round) {
+    std::string line = round % 2 == 0 ? "08 Jan 1996 10:10:10  Mailed " : "08 Jan 1996 22:00:05  Connected to ";
+    while (line.size() < kMaxLineLength && pick(12) != 0) line += kPieces[pick(std::size(kPieces))];
+    line.resize(std::min(line.size(), kMaxLineLength));
+    CallRecord expected = reference::Parse(*config, line);
+    CallRecord call = ParseTimeFileLine(*config, line);
+    ASSERT_EQ(call.status, expected.status) << line;
+    if (call.status == None) continue;
+    ASSERT_EQ(call.date, expected.date) << line;
+    ASSERT_EQ(call.weekendOrHoliday, expected.weekendOrHoliday) << line;
+    ASSERT_EQ(call.startSecond, expected.startSecond) << line;
+    ASSERT_EQ(call.countryCode.view(), expected.countryCode.view()) << line;
+    ASSERT_EQ(call.nodeName.view(), expected.nodeName.view()) << line;
+    ASSERT_EQ(call.areaCode.view(), expected.areaCode.view()) << line;
+    ASSERT_EQ(call.connectSeconds, expected.connectSeconds) << line;
+    ASSERT_EQ(call.failed, expected.failed) << line;
+  }
 }
 
 }  // namespace

@@ -346,6 +346,21 @@ HourlyPlan PlanOf(const TariffZone& zone, bool weekendOrHoliday) {
   return plan;
 }
 
+// Most calls: every unit starts within one stretch of hours of the same whole-second length, and
+// every float step on the way is exact, so the count is a division. None when the call is not
+// such a one.
+std::optional<int32_t> UnitsWithinStretch(const HourlyPlan& plan, int startSecond, int32_t connectSeconds) {
+  constexpr int32_t kExactSeconds = 1 << 24;  // below this every whole second is an exact float
+  const int hour = startSecond / kSecondsPerHour;
+  const int64_t steps = plan.gridLength[hour];
+  if (connectSeconds < 0 || connectSeconds >= kExactSeconds || steps == 0 || steps % kGridStepsPerSecond != 0)
+    return std::nullopt;
+  const int64_t length = steps / kGridStepsPerSecond;
+  const int64_t units = connectSeconds == 0 ? 1 : (connectSeconds + length - 1) / length;
+  if (startSecond + (units - 1) * length >= plan.blockEnd[hour]) return std::nullopt;
+  return static_cast<int32_t>(units);
+}
+
 }  // namespace
 
 HourlyUnits HourlyUnitsOf(const TariffZone& zone) { return {{PlanOf(zone, false), PlanOf(zone, true)}}; }
@@ -353,6 +368,7 @@ HourlyUnits HourlyUnitsOf(const TariffZone& zone) { return {{PlanOf(zone, false)
 UnitCount CountUnits(const HourlyUnits& table, int startSecond, int32_t connectSeconds,
                      bool weekendOrHoliday) {
   const HourlyPlan& plan = table.plan[weekendOrHoliday ? 1 : 0];
+  if (std::optional<int32_t> units = UnitsWithinStretch(plan, startSecond, connectSeconds)) return {*units, 0};
   Walk walk{static_cast<float>(startSecond), static_cast<float>(connectSeconds), 0};
   RepeatSearch search;
   UnitCount result;

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "calls/call_selection.h"
+#include "calls/time_file_line.h"
 #include "util/calendar.h"
 #include "util/cp437.h"
 #include "util/money.h"
@@ -66,7 +66,7 @@ DateParts PartsOf(const CallDate& date) {
 
 // "YYYY-MM-DD,hh:mm:ss,weekday" of the call.
 void AppendDateTimeAndWeekday(std::string& out, const CallRecord& call) {
-  CallDate date = CallDateOf(call);
+  const CallDate& date = call.date;
   DateParts parts = PartsOf(date);
   AppendDatePart(out, parts.fullYear, parts.knownYear, 4);
   out.push_back('-');
@@ -74,7 +74,7 @@ void AppendDateTimeAndWeekday(std::string& out, const CallRecord& call) {
   out.push_back('-');
   AppendDatePart(out, date.day, parts.knownDay, 2);
   out.push_back(',');
-  out.append(call.startTime.view());
+  out.append(TimeText(call.startSecond).view());
   out.push_back(',');
   if (parts.knownYear && parts.knownMonth && parts.knownDay)
     out.append(kWeekdayNames[WeekdayOf(date.day, date.month, parts.fullYear)]);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "calls/call_fixture.h"
+
 namespace {
 
 // Zone names as a configuration may give them: code page 437 letters, a comma, a quote.
@@ -21,8 +23,8 @@ CallRecord Call(const char* date, const char* start, const char* node, const cha
                 int seconds, CallStatus status = Mailed, int failed = 0) {
   CallRecord call;
   call.status = status;
-  call.date = date;
-  call.startTime = start;
+  call.date = DateOf(date);
+  call.startSecond = SecondOfDay(start);
   call.nodeName = node;
   call.areaCode = area;
   call.zone = zone;

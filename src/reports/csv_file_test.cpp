@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "calls/time_file_line.h"
 #include "reports/csv_export.h"
 
 namespace {
@@ -28,8 +29,8 @@ TEST(CsvExportFile, StreamsRowsPastManyBuffersInOrder) {
   config.einheitenPreis = 0.12f;
   CallRecord call;
   call.status = Mailed;
-  call.date = "18.03.96";
-  call.startTime = "10:11:56";
+  call.date = {18, 3, 96};
+  call.startSecond = SecondOfDay("10:11:56");
   call.nodeName = "2:2410/35";
   std::string expected(kCallCsvHeader);
   {

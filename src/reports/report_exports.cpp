@@ -11,7 +11,7 @@
 
 namespace {
 
-int StartHourOf(const CallRecord& call) { return TwoColumnNumber(call.startTime.view(), 0); }
+int StartHourOf(const CallRecord& call) { return call.startSecond / 3600; }
 
 }  // namespace
 
@@ -35,11 +35,11 @@ ReportExports::ReportExports(const ReportContext& context) : context_(context) {
   }
 }
 
-Status ReportExports::AddCall(const CallRecord& call, std::string_view line) {
-  if (chart_) AddToChart(chartUnits_, BarOf(chartPeriod_, CallDateOf(call), StartHourOf(call)), call.zone, call.units);
+Status ReportExports::AddCall(const CallRecord& call, std::string_view dialledNumber) {
+  if (chart_) AddToChart(chartUnits_, BarOf(chartPeriod_, call.date, StartHourOf(call)), call.zone, call.units);
   if (!callRows_) return {};
   if (!callCsv_) callCsv_.emplace(ExportPath(".csv"), kCallCsvHeader);
-  return callCsv_->AddCall(call, DialledNumberOf(line, call.status), context_.config);
+  return callCsv_->AddCall(call, dialledNumber, context_.config);
 }
 
 Status ReportExports::Finish(const NodeList& nodes) {

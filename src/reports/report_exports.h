@@ -24,8 +24,10 @@ class ReportExports {
 
   // Whether the counted calls are wanted. A run without exports pays this one test per call.
   bool takesCalls() const { return callRows_ || chart_; }
-  // A counted call and the time-file line it came from, which is read only for the dialled number.
-  Status AddCall(const CallRecord& call, std::string_view line);
+  // Whether AddCall needs the number each call dialled (the CSV rows show it).
+  bool needsDialledNumbers() const { return callRows_; }
+  // A counted call and the number it dialled.
+  Status AddCall(const CallRecord& call, std::string_view dialledNumber);
   // After the requested report: the CSV of a period report (with or without calls), of a
   // single-connection report that counted a call (like einzel.ber, an earlier run's file stays
   // when none was), and of the all-nodes report; then the chart of a period report.

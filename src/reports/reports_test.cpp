@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "calls/time_file_line.h"
 #include "reports/interim_report.h"
 #include "reports/node_report.h"
 #include "reports/period_report.h"
@@ -178,8 +179,8 @@ TEST(SingleReport, HeaderBlockAndCallLines) {
             "/*****************************************************************************/\r\n"
             "\r\n");
   CallRecord call;
-  call.date = "17.03.96";
-  call.startTime = "10:08:19";
+  call.date = {17, 3, 96};
+  call.startSecond = SecondOfDay("10:08:19");
   call.nodeName = "2:2410/35";
   call.connectSeconds = 45;
   call.units = 1;
@@ -200,8 +201,8 @@ TEST(SingleReport, HeaderBlockAndCallLines) {
 // a '?' in its place, and the text is not cut at a zero byte.
 TEST(SingleReport, NodeTextsWriteControlBytesAsQuestionMarks) {
   CallRecord call;
-  call.date = "17.03.96";
-  call.startTime = "10:08:19";
+  call.date = {17, 3, 96};
+  call.startSecond = SecondOfDay("10:08:19");
   call.nodeName = std::string_view("2:24\0/\x1b[2J\a\x7F", 12);
   call.connectSeconds = 45;
   call.units = 1;

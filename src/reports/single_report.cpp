@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "calls/time_file_line.h"
 #include "reports/report_file.h"
 #include "reports/report_text.h"
 #include "reports/reports.h"
@@ -25,8 +26,8 @@ std::string SingleHeaderBlock(std::string_view timeFilePath, std::string_view da
 
 std::string SingleCallLine(const CallRecord& call, const Config& config) {
   std::string out;
-  AppendFormat(out, "%s %.5s Mailed: %-20s %4d sek. %6s %3d E. = %6.2f %s\r\n", call.date.c_str(),
-               call.startTime.c_str(), ReportTextOf(call.nodeName).c_str(), call.connectSeconds,
+  AppendFormat(out, "%s %.5s Mailed: %-20s %4d sek. %6s %3d E. = %6.2f %s\r\n", DateText(call.date).c_str(),
+               TimeText(call.startSecond).c_str(), ReportTextOf(call.nodeName).c_str(), call.connectSeconds,
                call.failed != 0 ? "Failed" : "Ok", call.units, AmountOf(call.units, config.einheitenPreis),
                config.landesWaehrung.c_str());
   return out;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -69,7 +70,7 @@ class ReadingOnScreen : public CallSink, public ReportDisplay {
     timeFilePath_ = path;
     return {};
   }
-  Status CallCounted(const CallRecord& call, std::string_view line, const CallTotals& totals) override {
+  Status CallCounted(const CallRecord& call, std::string_view dialledNumber, const CallTotals& totals) override {
     const int kind = context_.request.kind;
     if (kind == NodeAlle) screen_.AdvanceProgressBar();
     screen_.ShowCallStatus(totals, call, kind);
@@ -77,8 +78,9 @@ class ReadingOnScreen : public CallSink, public ReportDisplay {
       if (Status written = Einzelbericht(context_, singleReport_, timeFilePath_, call); !written.ok()) return written;
     }
     if (!exports_.takesCalls()) return {};
-    return exports_.AddCall(call, line);
+    return exports_.AddCall(call, dialledNumber);
   }
+  bool NeedsDialledNumbers() const override { return exports_.needsDialledNumbers(); }
   Status TimeFileFinished(std::string_view path, const CallTotals& totals) override {
     if (context_.config.zwischenBericht == 0 || context_.request.kind == NodeAlle) return {};
     return Zwischenbericht(context_, path, totals.fileCalls, totals.fileUnits, totals.fileSeconds);
@@ -144,6 +146,13 @@ Status WriteRequestedReport(const ReportContext& context, const ReadingResult& r
   return Mailgen(context, result.totals);
 }
 
+// The time files are read in a thread of their own, unless ZALVARIS_THREADS is 1: one thread
+// does all the work then, which measurements compare against.
+ReadingThreads ReadingThreadsOfEnvironment() {
+  const char* threads = std::getenv("ZALVARIS_THREADS");
+  return threads != nullptr && std::string_view(threads) == "1" ? ReadingThreads::One : ReadingThreads::Two;
+}
+
 // The status screen, the time files and the report.
 Status ReadAndReport(Run& run) {
   if (Status traced = run.trace.Log(" Main: Zeichne den Rohscreen"); !traced.ok()) return traced;
@@ -152,7 +161,7 @@ Status ReadAndReport(Run& run) {
   if (Status traced = run.trace.Log(" Main: Aufruf von TimeFile_Lesen"); !traced.ok()) return traced;
   ReadingOnScreen sink(run, screen);
   ReadingResult result;
-  if (Status read = TimeFile_Lesen(run.config, run.request, run.trace, sink, result); !read.ok()) return read;
+  if (Status read = TimeFile_Lesen(run.config, run.request, run.trace, sink, result, ReadingThreadsOfEnvironment()); !read.ok()) return read;
   if (Status written = WriteRequestedReport(sink.context(), result, sink.exports()); !written.ok()) return written;
   if (Status traced = run.trace.Log("  Timefile: R\x81" "cksprung wird vorbereitet"); !traced.ok()) return traced;
   return run.trace.Log(" Main: R\x81" "ckkehr TimeFile_lesen");

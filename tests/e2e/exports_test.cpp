@@ -100,11 +100,11 @@ struct Outcome {
   RunResult run;
   std::map<std::string, std::string> files;
 };
-Outcome RunWith(const Request& request, const std::string& extraConfig) {
+Outcome RunWith(const Request& request, const std::string& extraConfig, const RunOptions& options = {}) {
   ScratchDir dir;
   PrepareAwkwardCalls(dir, "ZWISCHENBERICHT 1\r\nMSGPFAD mail\r\nMSGTYPE SDM\r\n" + extraConfig);
   dir.MakeDir("mail");
-  Outcome outcome{dir.Run(request.words), {}};
+  Outcome outcome{dir.Run(request.words, options), {}};
   outcome.files = OutputFiles(dir);
   return outcome;
 }
@@ -169,6 +169,24 @@ TEST(Exports, Utf8ReportsAreTheirCodePage437TextInUtf8WithLfLineEnds) {
       ToolResult same = CheckExports({"utf8", cp437.path() + "/rep/" + name, utf8.path() + "/rep/" + name});
       EXPECT_EQ(same.exitCode, 0) << name << ": " << same.output;
     }
+  }
+}
+
+// The time files are read in a thread of their own unless ZALVARIS_THREADS is 1; either way the
+// screen and every file are the same, the dialled numbers of the calls' CSV and the trace included.
+TEST(ReadingThreads, OneAndTwoLeaveTheSameBytes) {
+  RunOptions oneThread;
+  oneThread.env["ZALVARIS_THREADS"] = "1";
+  const std::string exports = "CSVEXPORT 1\r\nGRAFIK 1\r\n";
+  for (Request request : {kDay, kWeek, kMonth, kShifted, kYear, kNodeMonth, kNodeYear, kSingle, kAllNodes}) {
+    SCOPED_TRACE(request.report);
+    request.words.insert(request.words.begin(), {"/DEBUG", "/MAIL"});
+    Outcome two = RunWith(request, exports);
+    Outcome one = RunWith(request, exports, oneThread);
+    EXPECT_EQ(two.run.exitCode, one.run.exitCode);
+    EXPECT_EQ(ScreenWithoutRunTime(two.run.out), ScreenWithoutRunTime(one.run.out));
+    EXPECT_EQ(two.files, one.files);
+    EXPECT_TRUE(two.files.count("rep/" + request.report + ".csv")) << "no CSV: nothing was compared";
   }
 }
 

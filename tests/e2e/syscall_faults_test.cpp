@@ -20,6 +20,11 @@
 // calls before it are not ours, nor are libfaketime's calls on /dev/shm at the end. Writes to the
 // console are among the calls: failing them must change nothing, as a closed terminal must not
 // end a run.
+//
+// Every scenario is swept twice. strace counts the calls of each thread apart when it injects,
+// so a sweep traces one thread: first the run in one thread (ZALVARIS_THREADS=1), where that
+// thread makes every call, then the run as it normally goes, with the time files read in a
+// thread of their own, where the sweep covers the other thread's calls under the real threading.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -46,8 +51,11 @@ const std::map<std::string, std::string> kFaultOfCall = {
     {"fchmod", "EPERM"},    {"fsync", "EIO"},      {"close", "EIO"},     {"rename", "EACCES"},
     {"link", "EACCES"},     {"unlink", "EACCES"},  {"fcntl", "ENOLCK"},
 };
-// Calls of a run that touch no file.
-const std::set<std::string> kOtherCalls = {"getpid", "kill", "munmap", "exit_group"};
+// Calls of a run that touch no file: the process, its memory, and the thread that reads the time
+// files.
+const std::set<std::string> kOtherCalls = {"getpid", "kill", "mmap", "munmap", "mprotect", "madvise", "brk",
+                                           "futex", "sched_yield", "rt_sigprocmask", "rt_sigaction",
+                                           "set_robust_list", "rseq", "clone3", "exit", "exit_group"};
 
 // Every exit code that a fault in a file system call may lead to: no configuration (1), a report
 // that cannot be written (2), a message area that cannot be opened (110) or written (111), a time
@@ -229,7 +237,8 @@ void RemoveClockLeftovers(const std::string& straceLog) {
   fs::remove("/dev/shm/sem.faketime_sem_" + m[1].str(), ignored);
 }
 
-class SyscallFaults : public ::testing::Test {
+// The parameter: whether the run goes in one thread.
+class SyscallFaults : public ::testing::TestWithParam<bool> {
  protected:
   // Builds the starting point and runs it undisturbed: with both files (the first outputs that a
   // run may end with), without the header file, without the footer file.
@@ -254,7 +263,7 @@ class SyscallFaults : public ::testing::Test {
         ScratchDir without;
         CopyDir(start_, without);
         fs::remove(without.path() + "/" + leftOut);
-        ASSERT_EQ(without.Run(scenario.words).exitCode, scenario.exitCode);
+        ASSERT_EQ(without.Run(scenario.words, Plain()).exitCode, scenario.exitCode);
         acceptable_.push_back(OutputsOf(without));
         new_messages_.insert(AreaOf(without, scenario.area).messages.back());
       }
@@ -284,8 +293,14 @@ class SyscallFaults : public ::testing::Test {
  private:
   std::string LogPath() const { return logs_.path() + "/strace.log"; }
 
-  RunOptions Traced(std::vector<std::string> strace) const {
+  RunOptions Plain() const {
     RunOptions options;
+    if (GetParam()) options.env["ZALVARIS_THREADS"] = "1";
+    return options;
+  }
+
+  RunOptions Traced(std::vector<std::string> strace) const {
+    RunOptions options = Plain();
     options.strace = {"-qq", "-e", "signal=none"};
     options.strace.insert(options.strace.end(), strace.begin(), strace.end());
     return options;
@@ -358,7 +373,7 @@ class SyscallFaults : public ::testing::Test {
   // the serial of its place, and leaves no temporary file, its own or the stopped run's.
   void ExpectNextRunSucceeds(const ScratchDir& dir) {
     ++further_runs_;
-    RunResult run = dir.Run(scenario_.words);
+    RunResult run = dir.Run(scenario_.words, Plain());
     EXPECT_EQ(run.exitCode, scenario_.exitCode) << run.out;
     EXPECT_EQ(dir.Read(std::string("rep/") + scenario_.report), new_report_);
     EXPECT_EQ(dir.List("rep"), std::vector<std::string>{scenario_.report});
@@ -390,24 +405,27 @@ class SyscallFaults : public ::testing::Test {
   int further_runs_ = 0;
 };
 
-TEST_F(SyscallFaults, PeriodReport) {
+TEST_P(SyscallFaults, PeriodReport) {
   ASSERT_NO_FATAL_FAILURE(Begin({{"MR", "03", "96"}, "Maerz.096", AreaKind::kNone, 0}));
   SweepAllCalls();
 }
 
-TEST_F(SyscallFaults, AllNodesReport) {
+TEST_P(SyscallFaults, AllNodesReport) {
   ASSERT_NO_FATAL_FAILURE(Begin({{"NR"}, "AllNode.ber", AreaKind::kNone, 0}));
   SweepAllCalls();
 }
 
-TEST_F(SyscallFaults, MailIntoASquishAreaWithMessages) {
+TEST_P(SyscallFaults, MailIntoASquishAreaWithMessages) {
   ASSERT_NO_FATAL_FAILURE(Begin({{"/MAIL", "TR", "17", "03", "96"}, "Tag_1703.096", AreaKind::kSquish, 250}));
   SweepAllCalls();
 }
 
-TEST_F(SyscallFaults, MailIntoAMsgAreaWithMessages) {
+TEST_P(SyscallFaults, MailIntoAMsgAreaWithMessages) {
   ASSERT_NO_FATAL_FAILURE(Begin({{"/MAIL", "TR", "17", "03", "96"}, "Tag_1703.096", AreaKind::kMsgFiles, 250}));
   SweepAllCalls();
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, SyscallFaults, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "One" : "Two"; });
 
 }  // namespace

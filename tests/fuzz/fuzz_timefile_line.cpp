@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(CostCall(ExampleCostTables(), call).ok());
   FUZZ_CHECK(call.zone >= 0 && call.zone <= 9);
   FUZZ_CHECK(call.units >= 1);
-  FUZZ_CHECK(call.startTime.size() == 8);
+  FUZZ_CHECK(call.startSecond >= 0 && call.startSecond < 86400);
   std::string single = SingleCallLine(call, ExampleConfig());
   FUZZ_CHECK(single.ends_with("\r\n") && !HasControlByte(std::string_view(single).substr(0, single.size() - 2)));
   FUZZ_CHECK(!HasControlByte(RepaintWithoutCursorMoves(call)));
