@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "vocabulary/report_request_fixture.h"
+
 namespace {
 
 // One stacked piece of a bar, read back from the SVG.
@@ -45,15 +47,6 @@ std::string Joined(const std::vector<std::string>& texts) {
   std::string joined;
   for (const std::string& text : texts) joined += (joined.empty() ? "" : "|") + text;
   return joined;
-}
-
-ReportRequest Request(int kind, const char* month, const char* year, const char* node = "") {
-  ReportRequest request;
-  request.kind = kind;
-  request.month = month;
-  request.year = year;
-  request.node = node;
-  return request;
 }
 
 Config& ChartConfig(float price = 0.12f) {
@@ -94,7 +87,7 @@ TEST(CostChartSvg, ValueAxisHasRoundSteps) {
 }
 
 TEST(CostChartSvg, BarHeightsAreProportionalToTheCosts) {
-  ReportRequest request = Request(MonatMJ, "03", "96");
+  ReportRequest request = Request(MonatMJ, "0", "03", "96");
   ChartPeriod period = ChartPeriodOf(request);
   static ChartUnits chart;
   chart = ChartUnits();
@@ -137,7 +130,7 @@ TEST(CostChartSvg, BarHeightsAreProportionalToTheCosts) {
 TEST(CostChartSvg, BarLabelsDoNotOverlap) {
   static const std::regex kFontSize(R"re(<g id="bar-labels" font-size="([^"]*)")re");
   static const std::regex kLabelX(R"re(<text x="([^"]*)" y="[^"]*">([^<]*)</text>)re");
-  for (ReportRequest request : {Request(MonatMJ, "03", "96"), Request(JahrJ, "0", "96")}) {
+  for (ReportRequest request : {Request(MonatMJ, "0", "03", "96"), Request(JahrJ, "0", "0", "96")}) {
     static ChartUnits none;
     std::string svg = CostChartSvg(request, ChartPeriodOf(request), none, ChartConfig());
     std::smatch size;
@@ -158,7 +151,7 @@ TEST(CostChartSvg, BarLabelsDoNotOverlap) {
 }
 
 TEST(CostChartSvg, TextsAreEscapedForXml) {
-  ReportRequest request = Request(NodeMonatNMJ, "12", "99", "2:24/5&<x>\"'\x1B");
+  ReportRequest request = Request(NodeMonatNMJ, "0", "12", "99", "2:24/5&<x>\"'\x1B");
   Config& config = ChartConfig();
   config.zones[1].name = "R&D <\x84>";
   config.landesWaehrung = "\x9C";
@@ -177,7 +170,7 @@ TEST(CostChartSvg, TextsAreEscapedForXml) {
 }
 
 TEST(CostChartSvg, NotesForNoCostsAndForCostsWithoutABar) {
-  ReportRequest request = Request(JahrJ, "0", "96");
+  ReportRequest request = Request(JahrJ, "0", "0", "96");
   static ChartUnits chart;
   chart = ChartUnits();
   std::string empty = CostChartSvg(request, ChartPeriodOf(request), chart, ChartConfig());
@@ -193,7 +186,7 @@ TEST(CostChartSvg, NotesForNoCostsAndForCostsWithoutABar) {
 }
 
 TEST(CostChartSvg, AUnitPriceThatGivesNoCostsDrawsNoBars) {
-  ReportRequest request = Request(MonatMJ, "03", "96");
+  ReportRequest request = Request(MonatMJ, "0", "03", "96");
   static ChartUnits chart;
   chart = ChartUnits();
   AddToChart(chart, 3, 0, 10);

@@ -4,17 +4,9 @@
 
 #include <string>
 
-namespace {
+#include "vocabulary/report_request_fixture.h"
 
-ReportRequest Request(int kind, const char* day, const char* month, const char* year, const char* node = "") {
-  ReportRequest request;
-  request.kind = kind;
-  request.day = day;
-  request.month = month;
-  request.year = year;
-  request.node = node;
-  return request;
-}
+namespace {
 
 ReportRequest Shifted(const char* day, const char* month, const char* year, int nextMonth, int nextYear) {
   ReportRequest request = Request(VMonatTMJ, day, month, year);

@@ -9,20 +9,11 @@
 #include "reports/period_text.h"
 #include "reports/report_file.h"
 #include "reports/single_report.h"
+#include "vocabulary/report_request_fixture.h"
 
 namespace {
 
 const char kDate[] = "Montag 18 M\x84rz 1996 19:38:44";
-
-ReportRequest Request(int kind, const char* day, const char* month, const char* year, const char* node = "") {
-  ReportRequest request;
-  request.kind = kind;
-  request.day = day;
-  request.month = month;
-  request.year = year;
-  request.node = node;
-  return request;
-}
 
 Config PricedConfig() {
   static Config config;  // large: keep it off the stack
