@@ -49,12 +49,12 @@ char* PutDigitsBefore(char* end, Unsigned value) {
 // the text is exactly width columns, blanks first, and its length needs no counting. Returns
 // nullptr when the value is not such a case.
 char* PutNarrow(char* out, bool negative, uint64_t magnitude, bool hundredths, int width) {
-  // The largest magnitude whose text fits the width: its digits, and a full stop in hundredths
-  // (which always show at least three digits).
-  static constexpr uint32_t kFits[2][10] = {
-      {0, 9, 99, 999, 9999, 99999, 999999, 9999999, 99999999, 999999999},
-      {0, 0, 0, 0, 999, 9999, 99999, 999999, 9999999, 99999999}};
-  if (negative || width < 1 || width > 9 || magnitude > kFits[hundredths ? 1 : 0][width]) return nullptr;
+  // The magnitudes below these fit the width: their digits, and a full stop in hundredths (which
+  // always show at least three digits, so none fits fewer than four columns).
+  static constexpr uint32_t kFitBelow[2][10] = {
+      {0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000},
+      {0, 0, 0, 0, 1000, 10000, 100000, 1000000, 10000000, 100000000}};
+  if (negative || width < 1 || width > 9 || magnitude >= kFitBelow[hundredths ? 1 : 0][width]) return nullptr;
   std::memcpy(out, "                ", 16);  // one fixed-size copy; the digits overwrite its end
   char* end = out + width;
   auto value = static_cast<uint32_t>(magnitude);

@@ -38,6 +38,25 @@ TEST(PutInt, WritesLikePrintfWithWidth) {
   }
 }
 
+// The texts that fill their width exactly are built digit by digit in one word: every digit
+// count meets every width, at both ends of its range and in between.
+TEST(PutInt, AgreesWithPrintfAtEveryWidthAndDigitCount) {
+  std::mt19937 random(1996);
+  for (int width = 1; width <= 9; ++width) {
+    for (int64_t power = 1; power <= 1000000000; power *= 10) {
+      std::uniform_int_distribution<int64_t> between(power, 10 * power - 1);
+      for (int64_t value : {power - 1, power, 10 * power - 1, between(random), between(random)}) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%*" PRId64, width, value);
+        ASSERT_EQ(IntText(value, width), expected) << value << " in " << width;
+        ASSERT_EQ(Fixed2Text(static_cast<double>(value) / 100, width),
+                  Printf("%*.2f", width, static_cast<double>(value) / 100))
+            << value << " hundredths in " << width;
+      }
+    }
+  }
+}
+
 TEST(PutFixed2, RoundsHalvesOfTheBinaryValueAsPrintfDoes) {
   // 0.125 and 0.375 are exact halves (to even: 0.12, 0.38); 0.005 and 2.675 lie just above and
   // just below their halves as binary fractions.
