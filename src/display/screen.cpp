@@ -47,6 +47,15 @@ void DrawCells(Console& console, const CellWrite& cell) {
 
 StatusScreen::StatusScreen(Console& console, const Config& config) : console_(console), config_(config) {
   ForgetShownFields();
+  FindNamedZones();
+}
+
+// Only zones with a name have a count on the screen; the names label the frame, so they are
+// looked at when it is drawn.
+void StatusScreen::FindNamedZones() {
+  namedZones_ = 0;
+  for (int i = 0; i < kZoneCount; ++i)
+    if (config_.zones[i].name.size() > 1) namedZones_ |= 1u << i;
 }
 
 void StatusScreen::ForgetShownFields() {
@@ -136,9 +145,10 @@ char* StatusScreen::PutCallCostOf(char* out, int32_t units) {
 }
 
 char* StatusScreen::PutZoneCounts(char* out, const CallTotals& totals) {
-  for (int i = 0; i < kZoneCount; ++i) {
+  for (uint32_t zones = namedZones_; zones != 0; zones &= zones - 1) {
+    int i = __builtin_ctz(zones);
     int32_t calls = totals.zoneCalls[i];
-    if (config_.zones[i].name.size() > 1 && Changes(static_cast<NumberSlot>(kZone0 + i), calls))
+    if (Changes(static_cast<NumberSlot>(kZone0 + i), calls))
       out = PutField(out, kZoneCountPlaces[i], 20, [&](char* at) { return PutInt(at, calls, 5); });
   }
   return out;
@@ -180,6 +190,7 @@ char* StatusScreen::PutCall(char* out, const CallRecord& call) {
 
 void StatusScreen::Draw(int kind) {
   ForgetShownFields();
+  FindNamedZones();
   progressCountdown_ = 0;
   progressPhase_ = 1;
   console_.Write("\n\n");

@@ -66,6 +66,7 @@ class StatusScreen {
   };
 
   void ForgetShownFields();
+  void FindNamedZones();
   void ForgetIfPricingChanged();
   bool Changes(NumberSlot slot, int64_t value);
   template <typename Writer>
@@ -94,6 +95,7 @@ class StatusScreen {
   std::array<CallCostText, 64> callCosts_{};
   char* fieldsStart_ = nullptr;
   char ownFields_[kFieldsRoom];
+  uint32_t namedZones_ = 0;  // a bit for each zone whose count is shown
   int progressCountdown_ = 0;
   int progressPhase_ = 1;
 };
