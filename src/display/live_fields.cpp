@@ -3,14 +3,22 @@
 #include <cstring>
 
 #include "display/number_text.h"
+#include "util/field.h"
 #include "util/money.h"
 
 namespace {
 
-// Appends text right-aligned in width columns (printf "%*s").
+// Appends text right-aligned in width columns (printf "%*s"). The fields' texts are short: their
+// blanks go in one fixed-size copy, whose bytes behind them the text covers or leaves as scratch.
 char* PutText(char* out, std::string_view text, size_t width = 0) {
-  for (size_t i = text.size(); i < width; ++i) *out++ = ' ';
-  std::memcpy(out, text.data(), text.size());
+  if (width > text.size()) {
+    size_t blanks = width - text.size();
+    if (blanks <= 32) std::memcpy(out, "                                ", 32);
+    else std::memset(out, ' ', blanks);
+    out += blanks;
+  }
+  if (text.size() <= 32) CopyShort(out, text.data(), text.size());
+  else std::memcpy(out, text.data(), text.size());
   return out + text.size();
 }
 

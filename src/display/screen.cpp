@@ -177,8 +177,9 @@ char* StatusScreen::PutCall(char* out, const CallRecord& call) {
     // (030 after 02421 would otherwise read 03021).
     std::string_view area = call.areaCode.view();
     out = PutInputField(out, kAreaCodePlace, 20, [&](char* at) {
-      char* end = std::copy(area.begin(), area.end(), at);
-      return std::fill_n(end, call.areaCode.capacity() - area.size(), ' ');
+      CopyShort(at, area.data(), area.size());
+      std::memcpy(at + area.size(), "                ", 16);  // one fixed-size copy; the rest is scratch
+      return at + call.areaCode.capacity();
     });
   }
   if (Changes(kCallSeconds, call.connectSeconds))

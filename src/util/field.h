@@ -6,6 +6,32 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+// Copies n bytes, n at most 32, by two overlapping moves of a fixed size: short of a call to
+// memcpy, as the fields of a record are filled for every line of a time file and shown after
+// every call.
+inline void CopyShort(char* to, const char* from, size_t n) {
+  auto both = [&](auto size) {
+    std::memcpy(to, from, size);
+    std::memcpy(to + n - size, from + n - size, size);
+  };
+  if (n >= 16) both(std::integral_constant<size_t, 16>{});
+  else if (n >= 8) both(std::integral_constant<size_t, 8>{});
+  else if (n >= 4) both(std::integral_constant<size_t, 4>{});
+  else if (n != 0) to[0] = from[0], to[n / 2] = from[n / 2], to[n - 1] = from[n - 1];
+}
+
+// Whether n bytes, n at most 32, are the same at a and b; compared the same way.
+inline bool EqualShort(const char* a, const char* b, size_t n) {
+  auto both = [&](auto size) {
+    return std::memcmp(a, b, size) == 0 && std::memcmp(a + n - size, b + n - size, size) == 0;
+  };
+  if (n >= 16) return both(std::integral_constant<size_t, 16>{});
+  if (n >= 8) return both(std::integral_constant<size_t, 8>{});
+  if (n >= 4) return both(std::integral_constant<size_t, 4>{});
+  return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+}
 
 template <size_t Capacity>
 struct Field {
@@ -21,7 +47,8 @@ struct Field {
   void assign(std::string_view value) {
     length = static_cast<unsigned char>(value.size() < Capacity ? value.size() : Capacity);
     // An empty view may have no data at all, which memcpy must not be given.
-    if (length != 0) std::memcpy(text, value.data(), length);
+    if constexpr (Capacity <= 32) CopyShort(text, value.data(), length);
+    else if (length != 0) std::memcpy(text, value.data(), length);
     text[length] = '\0';
   }
   Field& operator=(std::string_view value) {
@@ -32,7 +59,8 @@ struct Field {
   void append(std::string_view value) {
     size_t room = Capacity - length;
     size_t n = value.size() < room ? value.size() : room;
-    if (n != 0) std::memcpy(text + length, value.data(), n);
+    if constexpr (Capacity <= 32) CopyShort(text + length, value.data(), n);
+    else if (n != 0) std::memcpy(text + length, value.data(), n);
     length = static_cast<unsigned char>(length + n);
     text[length] = '\0';
   }
@@ -48,9 +76,10 @@ struct Field {
 
 template <size_t A, size_t B>
 bool operator==(const Field<A>& a, const Field<B>& b) {
-  return a.view() == b.view();
+  return a == b.view();
 }
 template <size_t A>
 bool operator==(const Field<A>& a, std::string_view b) {
-  return a.view() == b;
+  if constexpr (A <= 32) return a.size() == b.size() && EqualShort(a.text, b.data(), b.size());
+  else return a.view() == b;
 }
