@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "display/live_fields.h"
 #include "display/number_text.h"
 #include "display/screen_layout.h"
@@ -30,6 +34,24 @@ constexpr CursorMove kAreaCodePlace = MoveTo(9, 61);
 constexpr CursorMove kCallSecondsPlace = MoveTo(10, 61);
 constexpr CursorMove kStatusPlace = MoveTo(11, 61);
 constexpr CursorMove kCallCostPlace = MoveTo(12, 60);
+
+// A bit for each zone whose count differs between a and b: a call changes one zone's count, and
+// the counts are compared four at a time to find it.
+uint32_t DifferingCounts(const int32_t (&a)[kZoneCount], const int32_t (&b)[kZoneCount]) {
+  static_assert(kZoneCount == 10, "three overlapping groups of four cover the zones");
+#if defined(__SSE2__)
+  auto equal = [&](int first) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + first));
+    __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + first));
+    return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, y)))) << first;
+  };
+  return ~(equal(0) | equal(4) | equal(6)) & ((1u << kZoneCount) - 1);
+#else
+  uint32_t differing = 0;
+  for (int i = 0; i < kZoneCount; ++i) differing |= uint32_t{a[i] != b[i]} << i;
+  return differing;
+#endif
+}
 
 template <size_t N>
 bool TextChanges(bool& known, Field<N>& shown, std::string_view value) {
@@ -60,6 +82,7 @@ void StatusScreen::FindNamedZones() {
 
 void StatusScreen::ForgetShownFields() {
   for (int64_t& n : shown_.number) n = kUnknown;
+  shown_.zoneCallsKnown = 0;
   shown_.nodeNameKnown = false;
   shown_.areaCodeKnown = false;
   shown_.pricingKnown = false;
@@ -145,11 +168,13 @@ char* StatusScreen::PutCallCostOf(char* out, int32_t units) {
 }
 
 char* StatusScreen::PutZoneCounts(char* out, const CallTotals& totals) {
-  for (uint32_t zones = namedZones_; zones != 0; zones &= zones - 1) {
-    int i = __builtin_ctz(zones);
+  uint32_t changed = (DifferingCounts(totals.zoneCalls, shown_.zoneCalls) | ~shown_.zoneCallsKnown) & namedZones_;
+  for (; changed != 0; changed &= changed - 1) {
+    int i = __builtin_ctz(changed);
     int32_t calls = totals.zoneCalls[i];
-    if (Changes(static_cast<NumberSlot>(kZone0 + i), calls))
-      out = PutField(out, kZoneCountPlaces[i], 20, [&](char* at) { return PutInt(at, calls, 5); });
+    shown_.zoneCalls[i] = calls;
+    shown_.zoneCallsKnown |= 1u << i;
+    out = PutField(out, kZoneCountPlaces[i], 20, [&](char* at) { return PutInt(at, calls, 5); });
   }
   return out;
 }

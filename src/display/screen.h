@@ -48,14 +48,16 @@ class StatusScreen {
   void ShowStatus(std::string_view text);
 
  private:
-  enum NumberSlot { kZone0, kCalls = kZone0 + kZoneCount, kSeconds, kUnits, kCost, kCallSeconds, kStatus, kSlotCount };
+  enum NumberSlot { kCalls, kSeconds, kUnits, kCost, kCallSeconds, kStatus, kSlotCount };
   // Room for all live fields of one repaint (the numbers, node, area code and the call's cost),
   // each with its cursor move.
-  static constexpr size_t kFieldsRoom = (kSlotCount + 3) * (sizeof(CursorMove) + kLiveFieldRoom);
+  static constexpr size_t kFieldsRoom = (kZoneCount + kSlotCount + 3) * (sizeof(CursorMove) + kLiveFieldRoom);
 
   // What the live fields show.
   struct ShownFields {
     int64_t number[kSlotCount];
+    int32_t zoneCalls[kZoneCount] = {};
+    uint32_t zoneCallsKnown;  // a bit for each zone whose count is shown
     bool nodeNameKnown;
     bool areaCodeKnown;
     Field<29> nodeName;
