@@ -10,8 +10,10 @@
 #include <emmintrin.h>
 #endif
 
+// The unfinished line kept before a read is shorter than kMaxLineLength, so the data never fills
+// more than kBlockSize + kMaxLineLength bytes and kTail bytes always follow it.
 LineReader::LineReader(int fd, std::function<void()> beforeRead)
-    : fd_(fd), beforeRead_(std::move(beforeRead)), buffer_(new char[kBlockSize + kMaxLineLength + kChunk]()) {}
+    : fd_(fd), beforeRead_(std::move(beforeRead)), buffer_(new char[kBlockSize + kMaxLineLength + kTail]()) {}
 
 uint64_t LineReader::LineFeedsIn(const char* chunk) {
 #if defined(__SSE2__)

@@ -3,7 +3,8 @@
 // The mailer may be appending to the file while it is read: every byte is read exactly once, in
 // order, until the first read that finds nothing more; a last line without its line end is handed
 // out as far as it exists. Lines longer than kMaxLineLength come in pieces of that many bytes
-// (counting the line feed), as a 200-byte line buffer would take them.
+// (counting the line feed), as a 200-byte line buffer would take them. Every line is handed out as
+// a PaddedLine: the buffer goes on for kLinePadding bytes at least past the data read.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +38,8 @@ class LineReader {
   static constexpr size_t kBlockSize = 64 * 1024;
   // The line ends are looked for 64 bytes at a time, which may read this far past the data.
   static constexpr size_t kChunk = 64;
+  // What the buffer holds past the longest data it is filled with: room for both readings past it.
+  static constexpr size_t kTail = kChunk > kLinePadding ? kChunk : kLinePadding;
 
   // A bit for every line feed among the 64 bytes at chunk.
   static uint64_t LineFeedsIn(const char* chunk);
@@ -63,7 +66,7 @@ template <typename Handle>
 bool LineReader::HandOnPiece(size_t start, size_t length, Handle& handle) {
   const char* text = buffer_.get() + start;
   if (length > 0 && text[length - 1] == '\r') --length;
-  return handle(std::string_view(text, length));
+  return handle(PaddedLine{{text, length}});
 }
 
 template <typename Handle>

@@ -64,7 +64,7 @@ int TimesCounted(const Reading& reading, const CallRecord& call) {
 
 // A line that the date filter let pass. False when the reading is to end (status says why, or
 // the counting side stopped).
-bool ReadLine(Reading& reading, std::string_view line, ReadItems& items, Status& status) {
+bool ReadLine(Reading& reading, PaddedLine line, ReadItems& items, Status& status) {
   CallStatus callStatus = StatusOfLine(line);
   if (callStatus == None) return true;
   // Costing changes nothing but the call itself, so a call that its date already rules out is
@@ -133,7 +133,7 @@ bool ReadLines(Reading& reading, const Field<99>& path, int fd, ReadItems& items
   // bytes, right where the line is found.
   auto wanted = [&reading](const char* text, size_t length) { return !RulesOut(reading.filter, text, length); };
   LineReader::Result result = reader.ForEachLine(
-      wanted, [&](std::string_view line) { return ReadLine(reading, line, items, status); });
+      wanted, [&](PaddedLine line) { return ReadLine(reading, line, items, status); });
   if (result == LineReader::Result::Error) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
   return result == LineReader::Result::End;
 }
