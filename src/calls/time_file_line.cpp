@@ -314,18 +314,31 @@ CallPlaces PlacesOfCallLine(PaddedLine line, CallStatus status) {
   return PlacesOf(line.text, status, LineMarks(line.text));
 }
 
-std::string_view TextAt(std::string_view line, Span span) { return line.substr(span.begin, span.end - span.begin); }
+// Puts the text of span behind the first Lead characters that the field holds already, cut to
+// the field's capacity as assign and append cut it, by one copy of fixed size: a padded line can
+// be read that far behind any of its columns.
+template <size_t Lead, size_t Capacity>
+void PutSpanBehind(Field<Capacity>& field, PaddedLine line, Span span) {
+  constexpr size_t kRoom = Capacity - Lead;
+  static_assert(kRoom <= kLinePadding);
+  std::memcpy(field.text + Lead, line.text.data() + span.begin, kRoom);
+  field.length = static_cast<unsigned char>(Lead + std::min(span.end - span.begin, kRoom));
+  field.text[field.length] = '\0';
+}
 
 // The record's texts are written in place: a line is parsed straight into the record the
 // counting side will read.
-void PutTexts(CallRecord& call, const Config& config, std::string_view line, const CallPlaces& places) {
-  call.countryCode = TextAt(line, places.countryCode);
+void PutTexts(CallRecord& call, const Config& config, PaddedLine line, const CallPlaces& places) {
+  PutSpanBehind<0>(call.countryCode, line, places.countryCode);
   call.countryCode.append("-");
-  call.nodeName = places.named ? TextAt(line, places.nodeName) : std::string_view("nicht belegt");
+  if (places.named)
+    PutSpanBehind<0>(call.nodeName, line, places.nodeName);
+  else
+    call.nodeName = std::string_view("nicht belegt");
   // "0" and the area code; a number without one is a call in the local area, zone 0's first prefix.
   if (places.areaDialled) {
-    call.areaCode = "0";
-    call.areaCode.append(TextAt(line, places.areaCode));
+    call.areaCode.text[0] = '0';
+    PutSpanBehind<1>(call.areaCode, line, places.areaCode);
   } else {
     call.areaCode = config.zones[0].vorwahl[0].view();
   }
@@ -438,7 +451,7 @@ bool ParseCallLine(const Config& config, PaddedLine line, CallStatus status, con
   call.status = status;
   call.date = date;
   call.weekendOrHoliday = weekendOrHoliday;
-  PutTexts(call, config, piece.text, places);
+  PutTexts(call, config, piece, places);
   call.connectSeconds = DurationAt(piece.text, places.duration.start);
   call.failed = places.duration.failed;
   // A call line is longer than its time columns: its status stands behind them.
