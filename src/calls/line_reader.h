@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "calls/time_file_line.h"
+#include "util/byte_match.h"
 
 class LineReader {
  public:
@@ -41,8 +42,6 @@ class LineReader {
   // What the buffer holds past the longest data it is filled with: room for both readings past it.
   static constexpr size_t kTail = kChunk > kLinePadding ? kChunk : kLinePadding;
 
-  // A bit for every line feed among the 64 bytes at chunk.
-  static uint64_t LineFeedsIn(const char* chunk);
   // Hands the bytes from start to end on in pieces of kMaxLineLength, and what is left after them
   // as a last piece when the line ends at end (even an empty one, as after a line of exactly
   // kMaxLineLength bytes); false when handle stopped.
@@ -83,7 +82,9 @@ LineReader::Result LineReader::ForEachLine(Wanted wanted, Handle handle) {
     // Chunks lie at multiples of kChunk from the buffer's start; the first may begin before the
     // unfinished line, the last may end after the data: their bits there do not count.
     for (size_t chunk = line - line % kChunk; chunk < end_; chunk += kChunk) {
-      uint64_t feeds = LineFeedsIn(buffer_.get() + chunk);
+      // Sixteen bytes a compare: a time file is mostly short lines, and finding their ends without
+      // a call per line keeps the search a small part of a line's cost.
+      uint64_t feeds = MatchesIn64(buffer_.get() + chunk, '\n');
       if (line > chunk) feeds &= ~uint64_t{0} << (line - chunk);
       if (end_ - chunk < kChunk) feeds &= (uint64_t{1} << (end_ - chunk)) - 1;
       for (; feeds != 0; feeds &= feeds - 1) {

@@ -8,12 +8,9 @@
 #include <limits>
 #include <optional>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "config/config.h"
 #include "config/tariff_tables.h"
+#include "util/byte_match.h"
 #include "util/calendar.h"
 #include "util/text.h"
 
@@ -97,25 +94,11 @@ bool IsWeekend(const CallDate& date) {
 enum Mark { kPlus, kDash, kOpen, kClose, kCapitalO, kCapitalK, kMarkCount };
 constexpr char kMarkCharacters[kMarkCount] = {'+', '-', '(', ')', 'O', 'K'};
 
-// For each mark, a bit for every one of the sixteen bytes at `at` that holds it.
-std::array<uint16_t, kMarkCount> MarksIn16(const char* at) {
-  std::array<uint16_t, kMarkCount> marks{};
-#if defined(__SSE2__)
-  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  for (int mark = 0; mark < kMarkCount; ++mark)
-    marks[mark] = static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kMarkCharacters[mark]))));
-#else
-  for (int mark = 0; mark < kMarkCount; ++mark)
-    for (int i = 0; i < 16; ++i) marks[mark] |= static_cast<uint16_t>((at[i] == kMarkCharacters[mark]) << i);
-#endif
-  return marks;
-}
-
 // Where the marks stand in a line, one bit per column: the line is looked at sixteen bytes at a
 // time once, and every later search is a scan of a few words.
 class LineMarks {
  public:
-  explicit LineMarks(std::string_view line);
+  explicit LineMarks(PaddedLine line);
 
   size_t size() const { return size_; }
   // The first column from `from` on that holds the mark, or size() when none does.
@@ -136,16 +119,12 @@ class LineMarks {
   size_t size_;
 };
 
-LineMarks::LineMarks(std::string_view line) : size_(std::min(line.size(), kMaxLineLength)) {
-  // The line in a block of whole sixteen-byte pieces; what follows its end in its last piece is
-  // zero, which is none of the marks.
-  alignas(16) char block[kWords * 64];
-  std::memset(block + size_ / 16 * 16, 0, 16);
-  std::memcpy(block, line.data(), size_);
-  for (size_t piece = 0; piece * 16 < size_; ++piece) {
-    std::array<uint16_t, kMarkCount> marks = MarksIn16(block + 16 * piece);
-    for (int mark = 0; mark < kMarkCount; ++mark) bits_[mark][piece / 4] |= uint64_t{marks[mark]} << (16 * (piece % 4));
-  }
+LineMarks::LineMarks(PaddedLine line) : size_(std::min(line.text.size(), kMaxLineLength)) {
+  static_assert(kWords * 64 - kMaxLineLength <= kLinePadding, "the last word lies in the padding");
+  // The columns past the line's end are cleared, so that no "K" there completes an "OK".
+  for (size_t w = 0; 64 * w < size_; ++w)
+    for (int mark = 0; mark < kMarkCount; ++mark)
+      bits_[mark][w] = MatchesIn64(line.text.data() + 64 * w, kMarkCharacters[mark]) & InLine(w);
 }
 
 uint64_t LineMarks::InLine(size_t w) const {
@@ -199,29 +178,31 @@ class WindowMarks {
  private:
   size_t FirstOf(uint64_t bits, size_t from) const;
 
-  uint64_t bits_[kMarkCount] = {};
+  uint64_t bits_[kMarkCount];
   uint64_t inLine_;  // the window's columns that lie inside the line
   size_t size_;
+  size_t notFound_;  // what a search that finds nothing in the window answers
 };
 
-WindowMarks::WindowMarks(PaddedLine line) : size_(std::min(line.text.size(), kMaxLineLength)) {
+WindowMarks::WindowMarks(PaddedLine line)
+    : size_(std::min(line.text.size(), kMaxLineLength)), notFound_(size_ <= kEnd ? size_ : kUnsettled) {
   static_assert(kEnd - 28 <= kLinePadding, "a status word ends at column 28 or later");
   const size_t inWindow = size_ - kStart;
   inLine_ = inWindow >= 64 ? ~uint64_t{0} : (uint64_t{1} << inWindow) - 1;
-  for (size_t piece = 0; piece < 4; ++piece) {
-    std::array<uint16_t, kMarkCount> marks = MarksIn16(line.text.data() + kStart + 16 * piece);
-    for (int mark = 0; mark < kMarkCount; ++mark) bits_[mark] |= uint64_t{marks[mark]} << (16 * piece);
-  }
-  for (uint64_t& bits : bits_) bits &= inLine_;
+  for (int mark = 0; mark < kMarkCount; ++mark)
+    bits_[mark] = MatchesIn64(line.text.data() + kStart, kMarkCharacters[mark]) & inLine_;
 }
 
 size_t WindowMarks::FirstOf(uint64_t bits, size_t from) const {
-  if (from >= kUnsettled) return kUnsettled;
-  if (from >= size_) return size_;
-  if (from >= kEnd) return kUnsettled;
-  uint64_t found = bits >> (from - kStart);
-  if (found != 0) return from + static_cast<size_t>(__builtin_ctzll(found));
-  return size_ <= kEnd ? size_ : kUnsettled;
+  // The bits of columns past the line's end are clear, so a search from inside the window that
+  // finds none has its answer where the line ends, if it ends in the window.
+  size_t offset = from - kStart;
+  if (offset < 64) {
+    uint64_t found = bits >> offset;
+    if (found != 0) return from + static_cast<size_t>(__builtin_ctzll(found));
+    return notFound_;
+  }
+  return from < kUnsettled && from >= size_ ? size_ : kUnsettled;
 }
 
 // True when columns 0 to 21 of the line hold none of the marks that are looked for from column 0
@@ -229,10 +210,9 @@ size_t WindowMarks::FirstOf(uint64_t bits, size_t from) const {
 // cannot stand at column 22, the status word's first letter). Then every first lies in the window
 // or further on; ")" is only looked for behind a "(".
 bool NoMarksBeforeWindow(std::string_view line) {
-  std::array<uint16_t, kMarkCount> first = MarksIn16(line.data());
-  std::array<uint16_t, kMarkCount> second = MarksIn16(line.data() + 6);
-  unsigned found = 0;
-  for (Mark mark : {kPlus, kDash, kOpen, kCapitalK}) found |= first[mark] | second[mark];
+  uint64_t found = 0;
+  for (Mark mark : {kPlus, kDash, kOpen, kCapitalK})
+    found |= MatchesIn16(line.data(), kMarkCharacters[mark]) | MatchesIn16(line.data() + 6, kMarkCharacters[mark]);
   return found == 0;
 }
 
@@ -311,7 +291,7 @@ CallPlaces PlacesOfCallLine(PaddedLine line, CallStatus status) {
     CallPlaces places = PlacesOf(line.text, status, WindowMarks(line));
     if (Settled(places)) return places;
   }
-  return PlacesOf(line.text, status, LineMarks(line.text));
+  return PlacesOf(line.text, status, LineMarks(line));
 }
 
 // Puts the text of span behind the first Lead characters that the field holds already, cut to
