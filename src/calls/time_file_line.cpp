@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -27,11 +28,13 @@ constexpr uint64_t PackedText(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) packed |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
   return packed;
 }
-// The Count bytes of text from column on, packed the same way; the text must reach that far.
+// The Count bytes of text from column on, packed the same way, as one load; the text must reach
+// that far.
 template <size_t Count>
 uint64_t BytesAt(std::string_view text, size_t column) {
+  static_assert(Count <= sizeof(uint64_t) && std::endian::native == std::endian::little);
   uint64_t packed = 0;
-  for (size_t i = 0; i < Count; ++i) packed |= uint64_t{static_cast<unsigned char>(text[column + i])} << (8 * i);
+  std::memcpy(&packed, text.data() + column, Count);
   return packed;
 }
 
