@@ -228,7 +228,7 @@ struct Span {
 // The characters from column start up to the next mark or the end of the line, after skipping
 // marks directly at start.
 template <typename Marks>
-Span TokenAfter(const Marks& marks, Mark delimiter, size_t start) {
+inline Span TokenAfter(const Marks& marks, Mark delimiter, size_t start) {
   size_t first = marks.FirstNot(delimiter, start);
   if (first == marks.size()) return {};
   return {first, marks.First(delimiter, first)};
