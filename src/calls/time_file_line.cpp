@@ -123,7 +123,7 @@ class LineMarks {
 };
 
 LineMarks::LineMarks(PaddedLine line) : size_(std::min(line.text.size(), kMaxLineLength)) {
-  static_assert(kWords * 64 - kMaxLineLength <= kLinePadding, "the last word lies in the padding");
+  static_assert(63 <= kLinePadding, "a word that starts inside the line ends at most 63 bytes past it");
   // The columns past the line's end are cleared, so that no "K" there completes an "OK".
   for (size_t w = 0; 64 * w < size_; ++w)
     for (int mark = 0; mark < kMarkCount; ++mark)
