@@ -6,7 +6,7 @@
 
 CostTables PrepareCosting(const Config& config) {
   CostTables tables;
-  tables.landesCode = config.landesCode;
+  tables.landesCode = CodeKeyOf(config.landesCode.view());
   tables.highestDomesticZone = config.highestDomesticZone;
   tables.highestForeignZone = config.highestForeignZone;
   tables.zoneIndex = ZoneIndex(config);
@@ -14,17 +14,27 @@ CostTables PrepareCosting(const Config& config) {
   return tables;
 }
 
-int FindZone(const CostTables& tables, std::string_view countryCode, std::string_view areaCode) {
+namespace {
+
+// The zone of codes as CodeKeyOf gives them.
+int ZoneOfCodes(const CostTables& tables, uint64_t countryCode, uint64_t areaCode) {
+  static const uint64_t kNoCountry = CodeKeyOf(std::string_view("-"));
   int highestDomestic = tables.highestDomesticZone;
   int highestForeign = tables.highestForeignZone;
-  if (countryCode == tables.landesCode.view() || countryCode == "-")
+  if (countryCode == tables.landesCode || countryCode == kNoCountry)
     return tables.zoneIndex.Find(areaCode, PrefixRange::Domestic).value_or(highestDomestic);
   if (highestForeign <= highestDomestic) return highestDomestic;
   return tables.zoneIndex.Find(countryCode, PrefixRange::Foreign).value_or(highestForeign);
 }
 
+}  // namespace
+
+int FindZone(const CostTables& tables, std::string_view countryCode, std::string_view areaCode) {
+  return ZoneOfCodes(tables, CodeKeyOf(countryCode), CodeKeyOf(areaCode));
+}
+
 Status CostCall(const CostTables& tables, CallRecord& call) {
-  call.zone = FindZone(tables, call.countryCode.view(), call.areaCode.view());
+  call.zone = ZoneOfCodes(tables, CodeKeyOf(call.countryCode), CodeKeyOf(call.areaCode));
   UnitCount count = CountUnits(tables.hourly[call.zone], call.startSecond, call.connectSeconds, call.weekendOrHoliday != 0);
   if (count.missingBand != 0)
     return IncompleteZoneFatal(call.zone, "TB_" + std::to_string(call.zone) + "_TARIFDAUER_" +

@@ -16,7 +16,7 @@
 // What the costing needs of the configuration, indexed once per run so that every call is costed
 // in constant time.
 struct CostTables {
-  Field<5> landesCode;
+  uint64_t landesCode = kLongCode;  // CodeKeyOf the configuration's own country code
   int highestDomesticZone = 0;
   int highestForeignZone = 0;
   ZoneIndex zoneIndex;

@@ -12,7 +12,7 @@ bool SelectedByRules(const CallDate& call, bool nodeBegins, const SelectionValue
   const int kind = request.kind;
   const int D = request.day, M = request.month, Y = request.year;
   const bool noNode = request.node.empty();
-  const bool nodeRule = request.node.size() >= 2 && nodeBegins;
+  const bool nodeRule = NodeTakesPart(request) && nodeBegins;
   if (kind < VMonat) {
     if (D != 0 && noNode && call.day == D && call.month == M && call.year == Y) return true;
     if (D == 0 && M == 0 && noNode && call.year == Y) return true;
@@ -47,8 +47,7 @@ SelectionValues SelectionValuesOf(const ReportRequest& request) {
 }
 
 bool IsCallSelected(const CallRecord& call, const SelectionValues& request) {
-  // Only a node of two characters or more takes part in the rules.
-  bool nodeBegins = request.node.size() >= 2 && call.nodeName.view().starts_with(request.node.view());
+  bool nodeBegins = NodeTakesPart(request) && call.nodeName.view().starts_with(request.node.view());
   return SelectedByRules(call.date, nodeBegins, request);
 }
 

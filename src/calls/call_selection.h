@@ -25,6 +25,9 @@ struct SelectionValues {
 
 SelectionValues SelectionValuesOf(const ReportRequest& request);
 
+// Whether a call's node can change whether it is selected: only a node of two characters or more
+// takes part in the rules. When none does, every call whose date MayBeCounted is selected.
+inline bool NodeTakesPart(const SelectionValues& request) { return request.node.size() >= 2; }
 // True when the call belongs to the requested period (kinds 1 to 19 and 25 to 27).
 bool IsCallSelected(const CallRecord& call, const SelectionValues& request);
 // How many of the seven days of a week report the date equals (the days differ, so 0 or 1).

@@ -3,7 +3,8 @@
 // The mailer may be appending to the file while it is read: every byte is read exactly once, in
 // order, until the first read that finds nothing more; a last line without its line end is handed
 // out as far as it exists. Lines longer than kMaxLineLength come in pieces of that many bytes
-// (counting the line feed), as a 200-byte line buffer would take them.
+// (counting the line feed), as a 200-byte line buffer would take them. Every line is handed out as
+// a PaddedLine: the buffer goes on for kLinePadding bytes at least past the data read.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "calls/time_file_line.h"
+#include "util/byte_match.h"
 
 class LineReader {
  public:
@@ -37,9 +39,9 @@ class LineReader {
   static constexpr size_t kBlockSize = 64 * 1024;
   // The line ends are looked for 64 bytes at a time, which may read this far past the data.
   static constexpr size_t kChunk = 64;
+  // What the buffer holds past the longest data it is filled with: room for both readings past it.
+  static constexpr size_t kTail = kChunk > kLinePadding ? kChunk : kLinePadding;
 
-  // A bit for every line feed among the 64 bytes at chunk.
-  static uint64_t LineFeedsIn(const char* chunk);
   // Hands the bytes from start to end on in pieces of kMaxLineLength, and what is left after them
   // as a last piece when the line ends at end (even an empty one, as after a line of exactly
   // kMaxLineLength bytes); false when handle stopped.
@@ -63,7 +65,7 @@ template <typename Handle>
 bool LineReader::HandOnPiece(size_t start, size_t length, Handle& handle) {
   const char* text = buffer_.get() + start;
   if (length > 0 && text[length - 1] == '\r') --length;
-  return handle(std::string_view(text, length));
+  return handle(PaddedLine{{text, length}});
 }
 
 template <typename Handle>
@@ -80,7 +82,9 @@ LineReader::Result LineReader::ForEachLine(Wanted wanted, Handle handle) {
     // Chunks lie at multiples of kChunk from the buffer's start; the first may begin before the
     // unfinished line, the last may end after the data: their bits there do not count.
     for (size_t chunk = line - line % kChunk; chunk < end_; chunk += kChunk) {
-      uint64_t feeds = LineFeedsIn(buffer_.get() + chunk);
+      // Sixteen bytes a compare: a time file is mostly short lines, and finding their ends without
+      // a call per line keeps the search a small part of a line's cost.
+      uint64_t feeds = MatchesIn64(buffer_.get() + chunk, '\n');
       if (line > chunk) feeds &= ~uint64_t{0} << (line - chunk);
       if (end_ - chunk < kChunk) feeds &= (uint64_t{1} << (end_ - chunk)) - 1;
       for (; feeds != 0; feeds &= feeds - 1) {

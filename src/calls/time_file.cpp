@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -40,6 +41,17 @@ class ReadItems {
 
 // ---- the reading side ---------------------------------------------------------------------------
 
+// The date columns of the last call line met and what they give: a time file runs in the order
+// of its dates, so a line's date is read, judged and looked up in the calendar and the holidays
+// once a day rather than once a line.
+struct LastDay {
+  bool known = false;
+  uint64_t columns[2] = {};  // columns 0 to 7 and 3 to 10, as they lie in memory
+  CallDate date;
+  bool mayBeCounted = false;
+  int weekendOrHoliday = 0;  // worked out for a date that may be counted
+};
+
 // What the reading needs at hand for every line.
 struct Reading {
   const Config& config;
@@ -47,41 +59,50 @@ struct Reading {
   DateFilter filter;
   CostTables costing;
   bool dialledNumbers = false;  // whether the counting side asks for the number each call dialled
-  // The last date met and its weekend-or-holiday flag: a time file runs in the order of its
-  // dates, so the calendar and the holidays are asked once a day rather than once a line. No
-  // line has month 0.
-  CallDate lastDate;
-  int lastDateWeekendOrHoliday = 0;
+  LastDay lastDay;
 };
 
-// How often the call counts: 0 when the request does not select it.
+// How often the call, whose date may be counted, counts: 0 when the request does not select it.
 int TimesCounted(const Reading& reading, const CallRecord& call) {
   const int kind = reading.request.kind;
   if (kind == NodeAlle) return 1;
   if (IsWeekKind(kind)) return WeekEntriesMatching(call.date, reading.request);
+  if (!NodeTakesPart(reading.request)) return 1;
   return IsCallSelected(call, reading.request) ? 1 : 0;
+}
+
+// The day of a line with a status word, which reaches past its date columns 0 to 10.
+const LastDay& DayOf(Reading& reading, std::string_view line) {
+  uint64_t columns[2];
+  std::memcpy(&columns[0], line.data(), sizeof columns[0]);
+  std::memcpy(&columns[1], line.data() + 3, sizeof columns[1]);
+  LastDay& day = reading.lastDay;
+  if (day.known && columns[0] == day.columns[0] && columns[1] == day.columns[1]) return day;
+  day.known = true;
+  day.columns[0] = columns[0];
+  day.columns[1] = columns[1];
+  day.date = CallDateOfLine(line);
+  day.mayBeCounted = MayBeCounted(day.date, reading.request);
+  day.weekendOrHoliday = day.mayBeCounted ? WeekendOrHolidayOf(reading.config, day.date) : 0;
+  return day;
 }
 
 // A line that the date filter let pass. False when the reading is to end (status says why, or
 // the counting side stopped).
-bool ReadLine(Reading& reading, std::string_view line, ReadItems& items, Status& status) {
+bool ReadLine(Reading& reading, PaddedLine line, ReadItems& items, Status& status) {
   CallStatus callStatus = StatusOfLine(line);
   if (callStatus == None) return true;
   // Costing changes nothing but the call itself, so a call that its date already rules out is
   // neither parsed further nor costed.
-  CallDate date = CallDateOfLine(line);
-  if (!MayBeCounted(date, reading.request)) return true;
-  if (!(date == reading.lastDate)) {
-    reading.lastDate = date;
-    reading.lastDateWeekendOrHoliday = WeekendOrHolidayOf(reading.config, date);
-  }
+  const LastDay& day = DayOf(reading, line);
+  if (!day.mayBeCounted) return true;
   // The line is parsed straight into the item that hands it over; should it not count, the
   // item is taken back.
   ReadItem* item = items.Next();
   if (item == nullptr) return false;
   CallRecord& call = item->call;
   int times = 0;
-  bool counted = ParseCallLine(reading.config, line, callStatus, date, reading.lastDateWeekendOrHoliday, call) &&
+  bool counted = ParseCallLine(reading.config, line, callStatus, day.date, day.weekendOrHoliday, call) &&
                  (status = CostCall(reading.costing, call)).ok() && (times = TimesCounted(reading, call)) != 0;
   if (!counted) {
     items.Retract();
@@ -133,7 +154,7 @@ bool ReadLines(Reading& reading, const Field<99>& path, int fd, ReadItems& items
   // bytes, right where the line is found.
   auto wanted = [&reading](const char* text, size_t length) { return !RulesOut(reading.filter, text, length); };
   LineReader::Result result = reader.ForEachLine(
-      wanted, [&](std::string_view line) { return ReadLine(reading, line, items, status); });
+      wanted, [&](PaddedLine line) { return ReadLine(reading, line, items, status); });
   if (result == LineReader::Result::Error) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
   return result == LineReader::Result::End;
 }
@@ -281,7 +302,7 @@ Status TimeFile_Lesen(const Config& config, const ReportRequest& request, const 
                       ReadingResult& result, ReadingThreads threads) {
   result = ReadingResult{};
   SelectionValues selection = SelectionValuesOf(request);
-  Reading reading{config, selection, DateFilterOf(selection), PrepareCosting(config), sink.NeedsDialledNumbers(), {}, 0};
+  Reading reading{config, selection, DateFilterOf(selection), PrepareCosting(config), sink.NeedsDialledNumbers(), {}};
   Counting counting{config, trace, selection.kind, sink, result};
   if (threads == ReadingThreads::One) return ReadInOneThread(reading, counting);
   return ReadInTwoThreads(reading, counting);

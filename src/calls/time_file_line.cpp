@@ -2,18 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "config/config.h"
 #include "config/tariff_tables.h"
+#include "util/byte_match.h"
 #include "util/calendar.h"
 #include "util/text.h"
 
@@ -30,11 +28,13 @@ constexpr uint64_t PackedText(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) packed |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
   return packed;
 }
-// The Count bytes of text from column on, packed the same way; the text must reach that far.
+// The Count bytes of text from column on, packed the same way, as one load; the text must reach
+// that far.
 template <size_t Count>
 uint64_t BytesAt(std::string_view text, size_t column) {
+  static_assert(Count <= sizeof(uint64_t) && std::endian::native == std::endian::little);
   uint64_t packed = 0;
-  for (size_t i = 0; i < Count; ++i) packed |= uint64_t{static_cast<unsigned char>(text[column + i])} << (8 * i);
+  std::memcpy(&packed, text.data() + column, Count);
   return packed;
 }
 
@@ -93,13 +93,15 @@ bool IsWeekend(const CallDate& date) {
   return weekday == 0 || weekday == 6;
 }
 
-// Where the characters that the parse looks for stand in a line, one bit per column: the line is
-// looked at sixteen bytes at a time once, and every later search is a scan of a few words.
+// The characters that the parse looks for.
+enum Mark { kPlus, kDash, kOpen, kClose, kCapitalO, kCapitalK, kMarkCount };
+constexpr char kMarkCharacters[kMarkCount] = {'+', '-', '(', ')', 'O', 'K'};
+
+// Where the marks stand in a line, one bit per column: the line is looked at sixteen bytes at a
+// time once, and every later search is a scan of a few words.
 class LineMarks {
  public:
-  enum Mark { kPlus, kDash, kOpen, kCapitalO, kCapitalK, kMarkCount };
-
-  explicit LineMarks(std::string_view line);
+  explicit LineMarks(PaddedLine line);
 
   size_t size() const { return size_; }
   // The first column from `from` on that holds the mark, or size() when none does.
@@ -111,7 +113,6 @@ class LineMarks {
 
  private:
   static constexpr size_t kWords = (kMaxLineLength + 63) / 64;
-  static constexpr char kCharacters[kMarkCount] = {'+', '-', '(', 'O', 'K'};
 
   size_t FirstOf(const uint64_t (&bits)[kWords], size_t from, bool inverted) const;
   // The columns of word w that lie inside the line.
@@ -121,27 +122,12 @@ class LineMarks {
   size_t size_;
 };
 
-LineMarks::LineMarks(std::string_view line) : size_(std::min(line.size(), kMaxLineLength)) {
-  // The line in a block of whole sixteen-byte pieces; what follows its end in its last piece is
-  // zero, which is none of the marks.
-  alignas(16) char block[kWords * 64];
-  std::memset(block + size_ / 16 * 16, 0, 16);
-  std::memcpy(block, line.data(), size_);
-  for (size_t piece = 0; piece * 16 < size_; ++piece) {
-    const size_t word = piece / 4;
-    const int shift = static_cast<int>(16 * (piece % 4));
-#if defined(__SSE2__)
-    __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * piece));
-    for (int mark = 0; mark < kMarkCount; ++mark) {
-      auto found = static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCharacters[mark]))));
-      bits_[mark][word] |= uint64_t{found} << shift;
-    }
-#else
+LineMarks::LineMarks(PaddedLine line) : size_(std::min(line.text.size(), kMaxLineLength)) {
+  static_assert(63 <= kLinePadding, "a word that starts inside the line ends at most 63 bytes past it");
+  // The columns past the line's end are cleared, so that no "K" there completes an "OK".
+  for (size_t w = 0; 64 * w < size_; ++w)
     for (int mark = 0; mark < kMarkCount; ++mark)
-      for (int i = 0; i < 16; ++i)
-        bits_[mark][word] |= uint64_t{block[16 * piece + i] == kCharacters[mark]} << (shift + i);
-#endif
-  }
+      bits_[mark][w] = MatchesIn64(line.text.data() + 64 * w, kMarkCharacters[mark]) & InLine(w);
 }
 
 uint64_t LineMarks::InLine(size_t w) const {
@@ -170,47 +156,175 @@ size_t LineMarks::FirstOk() const {
   return size_;
 }
 
-// The characters from column start up to the next delimiter or the end of the line, after
-// skipping delimiters directly at start; the columns are those of the dash.
-std::string_view DashToken(std::string_view line, const LineMarks& marks, size_t start) {
-  size_t first = marks.FirstNot(LineMarks::kDash, start);
-  if (first == marks.size()) return {};
-  return line.substr(first, marks.First(LineMarks::kDash, first) - first);
+// What a search of WindowMarks answers when the answer depends on columns past its window; it
+// stays so through the columns worked out from it.
+constexpr size_t kUnsettled = std::numeric_limits<size_t>::max() / 2;
+
+// The marks of the 64 columns from the status word on, loaded straight from the padded line. An
+// ordinary call line has all its fields there, so its marks cost four loads instead of a copy of
+// the line and a look at all of it. For a line whose columns before the window hold none of the
+// marks looked for from column 0 on (NoMarksBeforeWindow): every search gives what LineMarks
+// gives, or kUnsettled.
+class WindowMarks {
+ public:
+  static constexpr size_t kStart = 22;
+  static constexpr size_t kEnd = kStart + 64;
+
+  // The line reaches past kStart, as a line with a status word does.
+  explicit WindowMarks(PaddedLine line);
+
+  size_t size() const { return size_; }
+  size_t First(Mark mark, size_t from) const { return FirstOf(bits_[mark], std::max(from, kStart)); }
+  size_t FirstNot(Mark mark, size_t from) const { return from < kStart ? from : FirstOf(~bits_[mark] & inLine_, from); }
+  size_t FirstOk() const { return FirstOf(bits_[kCapitalO] & bits_[kCapitalK] >> 1, kStart); }
+
+ private:
+  size_t FirstOf(uint64_t bits, size_t from) const;
+
+  uint64_t bits_[kMarkCount];
+  uint64_t inLine_;  // the window's columns that lie inside the line
+  size_t size_;
+  size_t notFound_;  // what a search that finds nothing in the window answers
+};
+
+WindowMarks::WindowMarks(PaddedLine line)
+    : size_(std::min(line.text.size(), kMaxLineLength)), notFound_(size_ <= kEnd ? size_ : kUnsettled) {
+  static_assert(kEnd - 28 <= kLinePadding, "a status word ends at column 28 or later");
+  const size_t inWindow = size_ - kStart;
+  inLine_ = inWindow >= 64 ? ~uint64_t{0} : (uint64_t{1} << inWindow) - 1;
+  for (int mark = 0; mark < kMarkCount; ++mark)
+    bits_[mark] = MatchesIn64(line.text.data() + kStart, kMarkCharacters[mark]) & inLine_;
 }
 
-// The same for a delimiter the marks do not hold.
-std::string_view TokenAfter(std::string_view line, size_t start, char delimiter) {
-  size_t first = line.find_first_not_of(delimiter, start);
-  if (first == std::string_view::npos) return {};
-  size_t end = line.find(delimiter, first);
-  return line.substr(first, end == std::string_view::npos ? std::string_view::npos : end - first);
+size_t WindowMarks::FirstOf(uint64_t bits, size_t from) const {
+  // The bits of columns past the line's end are clear, so a search from inside the window that
+  // finds none has its answer where the line ends, if it ends in the window.
+  size_t offset = from - kStart;
+  if (offset < 64) {
+    uint64_t found = bits >> offset;
+    if (found != 0) return from + static_cast<size_t>(__builtin_ctzll(found));
+    return notFound_;
+  }
+  return from < kUnsettled && from >= size_ ? size_ : kUnsettled;
+}
+
+// True when columns 0 to 21 of the line hold none of the marks that are looked for from column 0
+// on, as a line's date and time never do: no "+", "-" or "(", and no "K" (so no "OK", whose "K"
+// cannot stand at column 22, the status word's first letter). Then every first lies in the window
+// or further on; ")" is only looked for behind a "(".
+bool NoMarksBeforeWindow(std::string_view line) {
+  uint64_t found = 0;
+  for (Mark mark : {kPlus, kDash, kOpen, kCapitalK})
+    found |= MatchesIn16(line.data(), kMarkCharacters[mark]) | MatchesIn16(line.data() + 6, kMarkCharacters[mark]);
+  return found == 0;
+}
+
+// Columns [begin, end) of a line.
+struct Span {
+  size_t begin = 0;
+  size_t end = 0;
+};
+
+// The characters from column start up to the next mark or the end of the line, after skipping
+// marks directly at start.
+template <typename Marks>
+inline Span TokenAfter(const Marks& marks, Mark delimiter, size_t start) {
+  size_t first = marks.FirstNot(delimiter, start);
+  if (first == marks.size()) return {};
+  return {first, marks.First(delimiter, first)};
+}
+
+// Where the duration of a call line starts, and whether it was a failed mail session; npos when
+// the line names no duration (such a line is no call).
+struct DurationPlace {
+  size_t start = std::string_view::npos;
+  int failed = 0;
+};
+
+template <typename Marks>
+DurationPlace DurationPlaceOf(std::string_view line, CallStatus status, const Marks& marks) {
+  if (status == Connected) {
+    size_t forWord = line.find("for");
+    return {forWord == std::string_view::npos ? forWord : forWord + 4, 0};
+  }
+  size_t ok = marks.FirstOk();
+  if (ok != marks.size()) return {ok + 3, 0};
+  size_t fail = line.find("FAIL");
+  return {fail == std::string_view::npos ? fail : fail + 5, 1};
+}
+
+// Where a call line's fields stand.
+struct CallPlaces {
+  DurationPlace duration;
+  Span countryCode;    // the text before "-", empty when the line has no "+"
+  bool named = false;  // the line has a "(" and so a node name
+  Span nodeName;
+  bool areaDialled = false;  // the number has a second run of dashes and so an area code
+  Span areaCode;
+};
+
+template <typename Marks>
+CallPlaces PlacesOf(std::string_view line, CallStatus status, const Marks& marks) {
+  CallPlaces places;
+  places.duration = DurationPlaceOf(line, status, marks);
+  size_t plus = marks.First(kPlus, 0);
+  if (plus != marks.size()) places.countryCode = TokenAfter(marks, kDash, plus + 1);
+  size_t open = marks.First(kOpen, 0);
+  places.named = open != marks.size();
+  if (places.named) places.nodeName = TokenAfter(marks, kClose, open + 1);
+  // The text between the first and the second run of dashes.
+  size_t firstRun = marks.First(kDash, 0);
+  size_t areaStart = firstRun == marks.size() ? firstRun : marks.FirstNot(kDash, firstRun);
+  size_t secondRun = areaStart == marks.size() ? areaStart : marks.First(kDash, areaStart);
+  places.areaDialled = secondRun != marks.size();
+  if (places.areaDialled) places.areaCode = {areaStart, secondRun};
+  return places;
+}
+
+// Whether no place depends on columns past the window (a missing duration never does).
+bool Settled(const CallPlaces& places) {
+  size_t start = places.duration.start == std::string_view::npos ? 0 : places.duration.start;
+  return std::max({start, places.countryCode.end, places.nodeName.end, places.areaCode.end}) < kUnsettled;
+}
+
+// The places as the marks of the whole line give them; an ordinary line's are found in its
+// window alone.
+CallPlaces PlacesOfCallLine(PaddedLine line, CallStatus status) {
+  if (NoMarksBeforeWindow(line.text)) {
+    CallPlaces places = PlacesOf(line.text, status, WindowMarks(line));
+    if (Settled(places)) return places;
+  }
+  return PlacesOf(line.text, status, LineMarks(line));
+}
+
+// Puts the text of span behind the first Lead characters that the field holds already, cut to
+// the field's capacity as assign and append cut it, by one copy of fixed size: a padded line can
+// be read that far behind any of its columns.
+template <size_t Lead, size_t Capacity>
+void PutSpanBehind(Field<Capacity>& field, PaddedLine line, Span span) {
+  constexpr size_t kRoom = Capacity - Lead;
+  static_assert(kRoom <= kLinePadding);
+  std::memcpy(field.text + Lead, line.text.data() + span.begin, kRoom);
+  field.length = static_cast<unsigned char>(Lead + std::min(span.end - span.begin, kRoom));
+  field.text[field.length] = '\0';
 }
 
 // The record's texts are written in place: a line is parsed straight into the record the
 // counting side will read.
-void PutCountryCode(Field<14>& code, std::string_view line, const LineMarks& marks) {
-  size_t plus = marks.First(LineMarks::kPlus, 0);
-  code = plus != marks.size() ? DashToken(line, marks, plus + 1) : std::string_view{};
-  code.append("-");
-}
-
-void PutNodeName(Field<29>& name, std::string_view line, const LineMarks& marks) {
-  size_t open = marks.First(LineMarks::kOpen, 0);
-  name = open == marks.size() ? std::string_view("nicht belegt") : TokenAfter(line, open + 1, ')');
-}
-
-// "0" and the text between the first and the second run of dashes; a number without an area code
-// (one run of dashes or none) is a call in the local area, zone 0's first prefix.
-void PutAreaCode(Field<14>& code, const Config& config, std::string_view line, const LineMarks& marks) {
-  size_t firstRun = marks.First(LineMarks::kDash, 0);
-  size_t areaStart = firstRun == marks.size() ? firstRun : marks.FirstNot(LineMarks::kDash, firstRun);
-  size_t secondRun = areaStart == marks.size() ? areaStart : marks.First(LineMarks::kDash, areaStart);
-  if (secondRun == marks.size()) {
-    code = config.zones[0].vorwahl[0].view();
-    return;
+void PutTexts(CallRecord& call, const Config& config, PaddedLine line, const CallPlaces& places) {
+  PutSpanBehind<0>(call.countryCode, line, places.countryCode);
+  call.countryCode.append("-");
+  if (places.named)
+    PutSpanBehind<0>(call.nodeName, line, places.nodeName);
+  else
+    call.nodeName = std::string_view("nicht belegt");
+  // "0" and the area code; a number without one is a call in the local area, zone 0's first prefix.
+  if (places.areaDialled) {
+    call.areaCode.text[0] = '0';
+    PutSpanBehind<1>(call.areaCode, line, places.areaCode);
+  } else {
+    call.areaCode = config.zones[0].vorwahl[0].view();
   }
-  code = "0";
-  code.append(line.substr(areaStart, secondRun - areaStart));
 }
 
 // The duration as the mailer writes it, one to five digits of minutes, ":" and two digits of
@@ -236,24 +350,6 @@ int32_t DurationAt(std::string_view line, size_t start) {
   constexpr int64_t kHigh = std::numeric_limits<int32_t>::max();
   int64_t minutes = std::clamp<int64_t>(DecimalPrefix(text), kLow, kHigh);
   return static_cast<int32_t>(std::clamp<int64_t>(DecimalPrefix(seconds) + 60 * minutes, kLow, kHigh));
-}
-
-// Where the duration of a call line starts, and whether it was a failed mail session; npos when
-// the line names no duration (such a line is no call).
-struct DurationPlace {
-  size_t start = std::string_view::npos;
-  int failed = 0;
-};
-
-DurationPlace DurationPlaceOf(std::string_view line, CallStatus status, const LineMarks& marks) {
-  if (status == Connected) {
-    size_t forWord = line.find("for");
-    return {forWord == std::string_view::npos ? forWord : forWord + 4, 0};
-  }
-  size_t ok = marks.FirstOk();
-  if (ok != marks.size()) return {ok + 3, 0};
-  size_t fail = line.find("FAIL");
-  return {fail == std::string_view::npos ? fail : fail + 5, 1};
 }
 
 }  // namespace
@@ -313,30 +409,36 @@ std::string_view DialledNumberOf(std::string_view line, CallStatus status) {
 }
 
 CallRecord ParseTimeFileLine(const Config& config, std::string_view line) {
+  // The parse loads whole pieces past the line's end. The room behind it holds marks, so that a
+  // parse that took any of them for the line's would show.
+  char padded[kMaxLineLength + kLinePadding];
+  const size_t length = std::min(line.size(), kMaxLineLength);
+  for (size_t i = 0; i < sizeof padded; ++i) padded[i] = kMarkCharacters[i % kMarkCount];
+  if (length != 0) std::memcpy(padded, line.data(), length);
   CallDate date = CallDateOfLine(line);
   CallRecord call;
-  if (!ParseCallLine(config, line, StatusOfLine(line), date, WeekendOrHolidayOf(config, date), call)) return {};
+  if (!ParseCallLine(config, PaddedLine{{padded, length}}, StatusOfLine(line), date, WeekendOrHolidayOf(config, date),
+                     call))
+    return {};
   return call;
 }
 
-bool ParseCallLine(const Config& config, std::string_view line, CallStatus status, const CallDate& date,
+bool ParseCallLine(const Config& config, PaddedLine line, CallStatus status, const CallDate& date,
                    int weekendOrHoliday, CallRecord& call) {
   if (status == None) return false;
-  line = line.substr(0, kMaxLineLength);
-  LineMarks marks(line);
-  DurationPlace duration = DurationPlaceOf(line, status, marks);
-  if (duration.start == std::string_view::npos) return false;
+  // The first kMaxLineLength bytes of a padded line are padded all the more.
+  const PaddedLine piece{line.text.substr(0, kMaxLineLength)};
+  CallPlaces places = PlacesOfCallLine(piece, status);
+  if (places.duration.start == std::string_view::npos) return false;
 
   call.status = status;
   call.date = date;
   call.weekendOrHoliday = weekendOrHoliday;
-  PutCountryCode(call.countryCode, line, marks);
-  PutNodeName(call.nodeName, line, marks);
-  PutAreaCode(call.areaCode, config, line, marks);
-  call.connectSeconds = DurationAt(line, duration.start);
-  call.failed = duration.failed;
+  PutTexts(call, config, piece, places);
+  call.connectSeconds = DurationAt(piece.text, places.duration.start);
+  call.failed = places.duration.failed;
   // A call line is longer than its time columns: its status stands behind them.
-  call.startSecond = StartSecondOf(line.substr(12, 8), call.connectSeconds);
+  call.startSecond = StartSecondOf(piece.text.substr(12, 8), call.connectSeconds);
   call.zone = 0;
   call.units = 0;
   return true;

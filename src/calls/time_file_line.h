@@ -11,6 +11,16 @@
 // The longest line the reader hands over; longer lines arrive in pieces of this size.
 inline constexpr size_t kMaxLineLength = 199;
 
+// How many bytes past the end of a PaddedLine may be read; what they hold does not matter.
+inline constexpr size_t kLinePadding = 64;
+// A line whose storage goes on for kLinePadding readable bytes past its end, so that the parse
+// may load whole pieces of sixteen bytes without asking where the line ends. Whoever makes one
+// vouches for that room.
+struct PaddedLine {
+  std::string_view text;
+  operator std::string_view() const { return text; }  // NOLINT: a padded line is a line
+};
+
 // The decimal value of the two characters from column on, read as a decimal prefix ("08" gives
 // 8, " 5" gives 5). Two digits, by far the most common case, are read right here.
 int DecimalPrefixOfTwo(std::string_view text, size_t column);
@@ -75,5 +85,5 @@ CallRecord ParseTimeFileLine(const Config& config, std::string_view line);
 // a record the caller holds (every field but zone and units is set, those to 0); false, leaving
 // call half-written, when the line holds no call. The line is read as the reader hands it out: as
 // far as its first kMaxLineLength bytes.
-bool ParseCallLine(const Config& config, std::string_view line, CallStatus status, const CallDate& date,
+bool ParseCallLine(const Config& config, PaddedLine line, CallStatus status, const CallDate& date,
                    int weekendOrHoliday, CallRecord& call);

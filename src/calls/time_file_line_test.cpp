@@ -212,6 +212,24 @@ CallRecord Parse(const Config& config, std::string_view line) {
 
 }  // namespace reference
 
+// The parse of the line, field by field, as the reference parses it.
+::testing::AssertionResult SameAsReference(const Config& config, const std::string& line) {
+  CallRecord expected = reference::Parse(config, line);
+  CallRecord call = ParseTimeFileLine(config, line);
+  auto differs = [&](const char* field) { return ::testing::AssertionFailure() << field << " differs in: " << line; };
+  if (call.status != expected.status) return differs("status");
+  if (call.status == None) return ::testing::AssertionSuccess();
+  if (!(call.date == expected.date)) return differs("date");
+  if (call.weekendOrHoliday != expected.weekendOrHoliday) return differs("weekendOrHoliday");
+  if (call.startSecond != expected.startSecond) return differs("startSecond");
+  if (call.countryCode.view() != expected.countryCode.view()) return differs("countryCode");
+  if (call.nodeName.view() != expected.nodeName.view()) return differs("nodeName");
+  if (call.areaCode.view() != expected.areaCode.view()) return differs("areaCode");
+  if (call.connectSeconds != expected.connectSeconds) return differs("connectSeconds");
+  if (call.failed != expected.failed) return differs("failed");
+  return ::testing::AssertionSuccess();
+}
+
 TEST_F(TimeFileLineTest, AgreesWithOneSearchPerFieldOnGarbledLines) {
   std::mt19937 random(1996);
   auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
@@ -223,18 +241,73 @@ TEST_F(TimeFileLineTest, AgreesWithOneSearchPerFieldOnGarbledLines) {
     std::string line = round % 2 == 0 ? "08 Jan 1996 10:10:10  Mailed " : "08 Jan 1996 22:00:05  Connected to ";
     while (line.size() < kMaxLineLength && pick(12) != 0) line += kPieces[pick(std::size(kPieces))];
     line.resize(std::min(line.size(), kMaxLineLength));
-    CallRecord expected = reference::Parse(*config, line);
-    CallRecord call = ParseTimeFileLine(*config, line);
-    ASSERT_EQ(call.status, expected.status) << line;
-    if (call.status == None) continue;
-    ASSERT_EQ(call.date, expected.date) << line;
-    ASSERT_EQ(call.weekendOrHoliday, expected.weekendOrHoliday) << line;
-    ASSERT_EQ(call.startSecond, expected.startSecond) << line;
-    ASSERT_EQ(call.countryCode.view(), expected.countryCode.view()) << line;
-    ASSERT_EQ(call.nodeName.view(), expected.nodeName.view()) << line;
-    ASSERT_EQ(call.areaCode.view(), expected.areaCode.view()) << line;
-    ASSERT_EQ(call.connectSeconds, expected.connectSeconds) << line;
-    ASSERT_EQ(call.failed, expected.failed) << line;
+    ASSERT_TRUE(SameAsReference(*config, line));
+  }
+}
+
+// An ordinary line is read from the 64 columns after its time alone; these lines are not ordinary
+// in one way each, and the whole line has to be read.
+TEST_F(TimeFileLineTest, AgreesWithOneSearchPerFieldWhereTheColumnsAfterTheTimeCannotTell) {
+  const std::string longNode = "(2:2410/35.7@averyveryverylongdomainthatgoesonandon)";
+  const std::string lines[] = {
+      // Marks in the date and time columns.
+      "08-Jan 1996 10:10:10  Mailed +49-30-1 (1:2/3) OK 1:00 min.",
+      "08 Jan+1996 10:10:10  Mailed 030-1 (1:2/3) OK 1:00 min.",
+      "08 Jan 1996 (0:10:10  Mailed +49-30-1 (1:2/3) OK 1:00 min.",
+      "08 Jan 1996 10:10:1)  Mailed +49-30-1 (1:2/3) OK 1:00 min.",
+      "08 Jan 1996 10:OK:10  Mailed +49-30-1 (1:2/3) FAIL 1:00 min.",
+      "08 Oct 1996 10:10:1O  Mailed +49-30-1 (1:2/3) OK 1:00 min.",
+      // Fields that end, or begin, past column 85.
+      "08 Jan 1996 10:10:10  Mailed +49-30-1 " + longNode + " OK 1:00 min.",
+      "08 Jan 1996 10:10:10  Mailed +49-30-1 (1:2/3) FAIL 1:00 min., COST: DM0.48 (4 units) OK",
+      "08 Jan 1996 10:10:10  Mailed 0301234567890123456789012345678901234567890123456789012345678-9-1 OK 1:00",
+      "08 Jan 1996 10:10:10  Mailed 03012345678901234567890123456789012345678901234567890123456789-1 OK 1:00",
+      "08 Jan 1996 10:10:10  Mailed +4912345678901234567890123456789012345678901234567890123456789-- OK 1:00",
+      "08 Jan 1996 10:10:10  Mailed 1:00 FAIL ------------------------------------------------------------ +49",
+      "08 Jan 1996 10:10:10  Mailed +49-30-1 (1:2/3) FAIL 1:00 ............................................O",
+      "08 Jan 1996 10:10:10  Mailed +49-30-1 (1:2/3) FAIL 1:00 .............................................OK",
+      "08 Jan 1996 22:00:05  Connected to 0241-12345 for 3:05 min. ........................................(x)",
+      // Lines that end inside the window, one of them on an "O".
+      "08 Jan 1996 10:10:10  Mailed +49-30-1 (1:2/3) FAIL 1:00 O",
+      "08 Jan 1996 10:10:10  Mailed +49-30-1 (1:2/3",
+      "08 Jan 1996 10:10:10  Mailed +49--",
+      // "OK" inside a domain comes first.
+      "08 Jan 1996 10:10:10  Mailed +49-30-1 (2:3060/743@OKnet) FAIL 1:00 min.",
+      // Longer than a piece: the parse reads the first kMaxLineLength bytes.
+      "08 Jan 1996 10:10:10  Mailed +49-30-1 " + std::string(150, ' ') + "(1:2/3) OK 1:00 min.",
+      "08 Jan 1996 10:10:10  Mailed +49-30-1 " + std::string(160, ' ') + "(1:2/3) OK 1:00 min.",
+  };
+  for (const std::string& line : lines) EXPECT_TRUE(SameAsReference(*config, line.substr(0, kMaxLineLength)));
+}
+
+// Lines as a mailer writes them, each changed a little in a random place: a piece put in, a
+// byte replaced or taken out, anywhere from the date on.
+TEST_F(TimeFileLineTest, AgreesWithOneSearchPerFieldOnChangedLines) {
+  const std::string kLines[] = {
+      "23 Nov 1995 09:19:31  Mailed +49-78261-9021998 (1:1251/80) OK 6:11 min.",
+      "23 Nov 1995 09:24:43  Mailed +49-69168-5074173 (3:1811/508) FAIL 9:42 min.",
+      "23 Nov 1995 09:32:30  Connected to +128-831-4666874 (3:2782/634) for 1:53 min.",
+      "23 Nov 1995 09:34:16  Mailed +62-824-5952468 (3:2890/979.3) OK 5:12 min., COST: DM0.48 (4 units)",
+      "23 Nov 1995 09:38:44  Connected to 05708-46103 for 5:07 min.",
+      "23 Nov 1995 09:51:41  Connected to +49-241-3659469 (dialback)",
+      "23 Oct 1995 09:55:21  Mailed +49-241-6126116 (1:114/707@fidonet) FAIL 1:14 min.",
+  };
+  const char* const kPieces[] = {"+", "-", "(", ")", "O", "K", "OK", "FAIL", "for", " ", ":", "9", "@OKnet",
+                                 "0123456789abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz"};
+  std::mt19937 random(1995);
+  auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+  for (int round = 0; round < 30000; ++round) {
+    std::string line = kLines[pick(std::size(kLines))];
+    for (int change = 0, changes = 1 + static_cast<int>(pick(3)); change < changes; ++change) {
+      size_t at = pick(line.size());
+      switch (pick(3)) {
+        case 0: line.insert(at, kPieces[pick(std::size(kPieces))]); break;
+        case 1: line[at] = kPieces[pick(std::size(kPieces))][0]; break;
+        default: line.erase(at, 1); break;
+      }
+    }
+    line.resize(std::min(line.size(), kMaxLineLength));
+    ASSERT_TRUE(SameAsReference(*config, line));
   }
 }
 

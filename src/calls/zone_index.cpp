@@ -4,18 +4,8 @@
 
 namespace {
 
-constexpr size_t kMaxPrefixText = 6;
-
-// A prefix text of at most six bytes, its length and its range packed into one number, so that a
-// comparison is one instruction. Longer texts cannot equal any prefix and have no key.
-std::optional<uint64_t> KeyOf(std::string_view code, PrefixRange range) {
-  if (code.size() > kMaxPrefixText) return std::nullopt;
-  uint64_t key = 0;
-  for (size_t i = 0; i < code.size(); ++i) key |= uint64_t{static_cast<unsigned char>(code[i])} << (8 * i);
-  key |= uint64_t{code.size()} << 48;
-  key |= uint64_t{static_cast<uint8_t>(range)} << 56;
-  return key;
-}
+// The key of a code in a range; the range makes the domestic and foreign lists one table.
+uint64_t KeyOf(uint64_t codeKey, PrefixRange range) { return codeKey | uint64_t{static_cast<uint8_t>(range)} << 56; }
 
 size_t PrefixCount(const TariffZone& zone) {
   if (zone.vorwahlCount <= 0) return 0;
@@ -24,6 +14,13 @@ size_t PrefixCount(const TariffZone& zone) {
 }
 
 }  // namespace
+
+uint64_t CodeKeyOf(std::string_view code) {
+  if (code.size() > kMaxCodeText) return kLongCode;
+  uint64_t key = 0;
+  for (size_t i = 0; i < code.size(); ++i) key |= uint64_t{static_cast<unsigned char>(code[i])} << (8 * i);
+  return key | uint64_t{code.size()} << 48;
+}
 
 ZoneIndex::ZoneIndex(const Config& config) {
   int highestDomestic = config.highestDomesticZone < kZoneCount ? config.highestDomesticZone : kZoneCount - 1;
@@ -40,7 +37,7 @@ ZoneIndex::ZoneIndex(const Config& config) {
   for (int zone = 0; zone <= highestForeign || zone <= highestDomestic; ++zone) {
     PrefixRange range = zone <= highestDomestic ? PrefixRange::Domestic : PrefixRange::Foreign;
     const TariffZone& tariff = config.zones[zone];
-    for (size_t i = 0; i < PrefixCount(tariff); ++i) Insert(tariff.vorwahl[i].view(), range, zone);
+    for (size_t i = 0; i < PrefixCount(tariff); ++i) Insert(CodeKeyOf(tariff.vorwahl[i].view()), range, zone);
   }
 }
 
@@ -49,26 +46,26 @@ size_t ZoneIndex::SlotOf(uint64_t key) const {
   return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
 }
 
-void ZoneIndex::Insert(std::string_view code, PrefixRange range, int zone) {
-  std::optional<uint64_t> key = KeyOf(code, range);
-  if (!key) return;
+void ZoneIndex::Insert(uint64_t codeKey, PrefixRange range, int zone) {
+  if (codeKey == kLongCode) return;
+  uint64_t key = KeyOf(codeKey, range);
   size_t mask = slots_.size() - 1;
-  for (size_t slot = SlotOf(*key);; slot = (slot + 1) & mask) {
+  for (size_t slot = SlotOf(key);; slot = (slot + 1) & mask) {
     if (slots_[slot] == kEmpty) {
-      slots_[slot] = *key | uint64_t{static_cast<uint8_t>(zone)} << kZoneShift;
+      slots_[slot] = key | uint64_t{static_cast<uint8_t>(zone)} << kZoneShift;
       return;
     }
-    if ((slots_[slot] & kKeyMask) == *key) return;
+    if ((slots_[slot] & kKeyMask) == key) return;
   }
 }
 
-std::optional<int> ZoneIndex::Find(std::string_view code, PrefixRange range) const {
-  std::optional<uint64_t> key = KeyOf(code, range);
-  if (!key || slots_.empty()) return std::nullopt;
+std::optional<int> ZoneIndex::Find(uint64_t codeKey, PrefixRange range) const {
+  if (codeKey == kLongCode || slots_.empty()) return std::nullopt;
+  uint64_t key = KeyOf(codeKey, range);
   size_t mask = slots_.size() - 1;
-  for (size_t slot = SlotOf(*key);; slot = (slot + 1) & mask) {
+  for (size_t slot = SlotOf(key);; slot = (slot + 1) & mask) {
     uint64_t entry = slots_[slot];
     if (entry == kEmpty) return std::nullopt;
-    if ((entry & kKeyMask) == *key) return static_cast<int>(entry >> kZoneShift);
+    if ((entry & kKeyMask) == key) return static_cast<int>(entry >> kZoneShift);
   }
 }

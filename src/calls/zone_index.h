@@ -5,14 +5,35 @@
 // built once from the configuration and answers with exactly that zone.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "config/config.h"
+#include "util/field.h"
 
 enum class PrefixRange : uint8_t { Domestic = 0, Foreign = 1 };
+
+// A code of at most six characters as one number: its bytes, the first lowest, and its length
+// above them, so that codes compare and hash as numbers. Every longer code, which equals no
+// prefix and no country code of the configuration, is kLongCode.
+inline constexpr uint64_t kLongCode = ~uint64_t{0};
+inline constexpr size_t kMaxCodeText = 6;
+uint64_t CodeKeyOf(std::string_view code);
+// The same for a field, its text read as one word: the field's storage reaches that far.
+template <size_t Capacity>
+uint64_t CodeKeyOf(const Field<Capacity>& code) {
+  static_assert(Capacity + 1 >= sizeof(uint64_t) && std::endian::native == std::endian::little);
+  if (code.length > kMaxCodeText) return kLongCode;
+  uint64_t bytes;
+  std::memcpy(&bytes, code.text, sizeof bytes);
+  // What the field holds behind its text is left from earlier values.
+  uint64_t inCode = (uint64_t{1} << (8 * code.length)) - 1;
+  return (bytes & inCode) | uint64_t{code.length} << 48;
+}
 
 class ZoneIndex {
  public:
@@ -21,8 +42,8 @@ class ZoneIndex {
   // highestForeignZone as the foreign range; the lowest zone wins a prefix listed more than once.
   explicit ZoneIndex(const Config& config);
 
-  // The lowest zone of the range that lists code; none when no zone does. Never allocates.
-  std::optional<int> Find(std::string_view code, PrefixRange range) const;
+  // The lowest zone of the range that lists the code (CodeKeyOf); none when no zone does.
+  std::optional<int> Find(uint64_t codeKey, PrefixRange range) const;
 
  private:
   static constexpr uint64_t kEmpty = ~uint64_t{0};
@@ -30,7 +51,7 @@ class ZoneIndex {
   // word.
   static constexpr int kZoneShift = 57;
   static constexpr uint64_t kKeyMask = (uint64_t{1} << kZoneShift) - 1;
-  void Insert(std::string_view code, PrefixRange range, int zone);
+  void Insert(uint64_t codeKey, PrefixRange range, int zone);
   size_t SlotOf(uint64_t key) const;
 
   std::vector<uint64_t> slots_;
