@@ -111,6 +111,31 @@ bool RoundedHundredths(double value, uint64_t* hundredths) {
   return true;
 }
 
+// Whether cache holds the text of a value with the same digits but the last four as that of
+// value, written in the same way.
+bool SharesAllButFour(const NumberTextCache& cache, int64_t value, int width, bool hundredths) {
+  constexpr int64_t kFour = 10000;
+  return value >= kFour && value / kFour == cache.high && width == cache.width && hundredths == cache.hundredths;
+}
+
+// The text at out up to end is kept in cache: a value of at least five digits, whose text ends
+// in its last four, can be written anew from it; values below, and negative ones, are not kept.
+void Keep(NumberTextCache& cache, const char* out, const char* end, int64_t value, int width, bool hundredths) {
+  cache.length = static_cast<int>(end - out);
+  cache.high = value >= 10000 && cache.length <= NumberTextCache::kRoom ? value / 10000 : -1;
+  cache.width = width;
+  cache.hundredths = hundredths;
+  std::memcpy(cache.text, out, NumberTextCache::kRoom);  // one fixed-size copy; the room has it
+}
+
+// The kept text at out, in one fixed-size copy; returns its end.
+char* PutKept(const NumberTextCache& cache, char* out) {
+  std::memcpy(out, cache.text, NumberTextCache::kRoom);
+  return out + cache.length;
+}
+
+void PutPair(char* at, int64_t value) { std::memcpy(at, kDigitPairs + 2 * value, 2); }
+
 }  // namespace
 
 char* PutInt(char* out, int64_t value, int width) {
@@ -126,4 +151,37 @@ char* PutFixed2(char* out, double value, int width) {
   int n = std::snprintf(out, kNumberTextRoom, "%*.2f", width, value);
   if (n < 0) return out;
   return out + (static_cast<size_t>(n) < kNumberTextRoom ? n : kNumberTextRoom - 1);
+}
+
+char* PutInt(NumberTextCache& cache, char* out, int64_t value, int width) {
+  if (SharesAllButFour(cache, value, width, false)) {
+    char* end = PutKept(cache, out);
+    int64_t four = value % 10000;
+    PutPair(end - 4, four / 100);
+    PutPair(end - 2, four % 100);
+    return end;
+  }
+  char* end = PutInt(out, value, width);
+  Keep(cache, out, end, value, width, false);
+  return end;
+}
+
+char* PutFixed2(NumberTextCache& cache, char* out, double value, int width) {
+  uint64_t rounded = 0;
+  if (!RoundedHundredths(value, &rounded)) {
+    cache.high = -1;
+    return PutFixed2(out, value, width);
+  }
+  auto hundredths = static_cast<int64_t>(rounded);
+  if (SharesAllButFour(cache, hundredths, width, true)) {
+    // The last two digits before the full stop, and the two behind it.
+    char* end = PutKept(cache, out);
+    int64_t four = hundredths % 10000;
+    PutPair(end - 5, four / 100);
+    PutPair(end - 2, four % 100);
+    return end;
+  }
+  char* end = PutScaled(out, false, rounded, true, width);
+  Keep(cache, out, end, hundredths, width, true);
+  return end;
 }

@@ -86,4 +86,36 @@ TEST(PutFixed2, AgreesWithPrintfOnUnitsTimesFloatPrices) {
   }
 }
 
+// Values as the totals go, written through one cache each: small steps up, across the last four
+// digits into the fifth and across a new digit; steps too big, steps down, negative values, other
+// widths, and amounts that printf must decide.
+TEST(NumberTextCache, WritesWhatThePlainWritersWrite) {
+  std::mt19937 random(1996);
+  std::uniform_int_distribution<int64_t> step(0, 1500);
+  NumberTextCache count;
+  NumberTextCache amount;
+  int64_t value = 0;
+  for (int i = 0; i < 30000; ++i) {
+    switch (i % 700) {
+      case 0: value = 99999000; break;    // soon a ninth digit
+      case 1: value += 7000000; break;    // a big step
+      case 2: value -= 12345; break;      // a step down
+      case 3: value = -value; break;      // below zero
+      case 4: value = -value + 1; break;  // and back
+      case 5: value = 9990; break;        // into five digits soon
+      default: value += step(random);
+    }
+    int width = i % 3 == 0 ? 5 : 7;
+    ASSERT_EQ(IntText(value, width), [&] {
+      char out[kNumberTextRoom];
+      return std::string(out, PutInt(count, out, value, width));
+    }()) << value << " in " << width;
+    double money = i % 997 == 0 ? 2.675 : static_cast<double>(value) * static_cast<double>(0.12f);
+    ASSERT_EQ(Fixed2Text(money, width), [&] {
+      char out[kNumberTextRoom];
+      return std::string(out, PutFixed2(amount, out, money, width));
+    }()) << money << " in " << width;
+  }
+}
+
 }  // namespace

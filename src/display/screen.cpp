@@ -11,6 +11,7 @@
 #include "display/live_fields.h"
 #include "display/number_text.h"
 #include "display/screen_layout.h"
+#include "util/money.h"
 #include "util/text.h"
 #include "vocabulary/report_request.h"
 
@@ -174,22 +175,25 @@ char* StatusScreen::PutZoneCounts(char* out, const CallTotals& totals) {
     int32_t calls = totals.zoneCalls[i];
     shown_.zoneCalls[i] = calls;
     shown_.zoneCallsKnown |= 1u << i;
-    out = PutField(out, kZoneCountPlaces[i], 20, [&](char* at) { return PutInt(at, calls, 5); });
+    out = PutField(out, kZoneCountPlaces[i], 20, [&](char* at) { return PutInt(texts_.zoneCalls[i], at, calls, 5); });
   }
   return out;
 }
 
 char* StatusScreen::PutTotals(char* out, const CallTotals& totals) {
-  float price = config_.einheitenPreis;
-  std::string_view currency = config_.landesWaehrung.view();
   if (Changes(kCalls, totals.calls))
-    out = PutField(out, kCallsPlace, 20, [&](char* at) { return PutInt(at, totals.calls, 7); });
+    out = PutField(out, kCallsPlace, 20, [&](char* at) { return PutInt(texts_.calls, at, totals.calls, 7); });
   if (Changes(kSeconds, totals.seconds))
-    out = PutField(out, kSecondsPlace, 21, [&](char* at) { return PutTotalSeconds(at, totals.seconds); });
+    out = PutField(out, kSecondsPlace, 21,
+                   [&](char* at) { return PutSecondsUnit(PutInt(texts_.seconds, at, totals.seconds, 7)); });
   if (Changes(kUnits, totals.units))
-    out = PutField(out, kUnitsPlace, 21, [&](char* at) { return PutInt(at, totals.units, 7); });
-  if (Changes(kCost, totals.units))
-    out = PutField(out, kCostPlace, 21, [&](char* at) { return PutTotalCost(at, totals.units, price, currency); });
+    out = PutField(out, kUnitsPlace, 21, [&](char* at) { return PutInt(texts_.units, at, totals.units, 7); });
+  if (Changes(kCost, totals.units)) {
+    double amount = AmountOf(totals.units, config_.einheitenPreis);
+    out = PutField(out, kCostPlace, 21, [&](char* at) {
+      return PutTotalCostCurrency(PutFixed2(texts_.cost, at, amount, 7), config_.landesWaehrung.view());
+    });
+  }
   return out;
 }
 

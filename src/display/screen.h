@@ -10,6 +10,7 @@
 #include "config/config.h"
 #include "display/console.h"
 #include "display/live_fields.h"
+#include "display/number_text.h"
 #include "util/field.h"
 
 // Fixed places of the status screen, as CursorTo takes them (row and column from 1).
@@ -95,6 +96,15 @@ class StatusScreen {
     char text[31];
   };
   std::array<CallCostText, 64> callCosts_{};
+  // The texts of the counts and totals: most repaints change only their last digits.
+  struct NumberTexts {
+    NumberTextCache zoneCalls[kZoneCount];
+    NumberTextCache calls;
+    NumberTextCache seconds;
+    NumberTextCache units;
+    NumberTextCache cost;
+  };
+  NumberTexts texts_;
   char* fieldsStart_ = nullptr;
   char ownFields_[kFieldsRoom];
   uint32_t namedZones_ = 0;  // a bit for each zone whose count is shown
