@@ -6,30 +6,32 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 // Copies n bytes, n at most 32, by two overlapping moves of a fixed size: short of a call to
 // memcpy, as the fields of a record are filled for every line of a time file and shown after
 // every call.
-inline void CopyShort(char* to, const char* from, size_t n) {
-  auto both = [&](auto size) {
-    std::memcpy(to, from, size);
-    std::memcpy(to + n - size, from + n - size, size);
-  };
-  if (n >= 16) both(std::integral_constant<size_t, 16>{});
-  else if (n >= 8) both(std::integral_constant<size_t, 8>{});
-  else if (n >= 4) both(std::integral_constant<size_t, 4>{});
-  else if (n != 0) to[0] = from[0], to[n / 2] = from[n / 2], to[n - 1] = from[n - 1];
+[[gnu::always_inline]] inline void CopyShort(char* to, const char* from, size_t n) {
+  if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n != 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
 }
 
 // Whether n bytes, n at most 32, are the same at a and b; compared the same way.
-inline bool EqualShort(const char* a, const char* b, size_t n) {
-  auto both = [&](auto size) {
-    return std::memcmp(a, b, size) == 0 && std::memcmp(a + n - size, b + n - size, size) == 0;
-  };
-  if (n >= 16) return both(std::integral_constant<size_t, 16>{});
-  if (n >= 8) return both(std::integral_constant<size_t, 8>{});
-  if (n >= 4) return both(std::integral_constant<size_t, 4>{});
+[[gnu::always_inline]] inline bool EqualShort(const char* a, const char* b, size_t n) {
+  if (n >= 16) return std::memcmp(a, b, 16) == 0 && std::memcmp(a + n - 16, b + n - 16, 16) == 0;
+  if (n >= 8) return std::memcmp(a, b, 8) == 0 && std::memcmp(a + n - 8, b + n - 8, 8) == 0;
+  if (n >= 4) return std::memcmp(a, b, 4) == 0 && std::memcmp(a + n - 4, b + n - 4, 4) == 0;
   return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
 }
 
