@@ -10,7 +10,7 @@ namespace {
 
 // Appends text right-aligned in width columns (printf "%*s"). The fields' texts are short: their
 // blanks go in one fixed-size copy, whose bytes behind them the text covers or leaves as scratch.
-char* PutText(char* out, std::string_view text, size_t width = 0) {
+[[gnu::always_inline]] inline char* PutText(char* out, std::string_view text, size_t width = 0) {
   if (width > text.size()) {
     size_t blanks = width - text.size();
     if (blanks <= 32) std::memcpy(out, "                                ", 32);
