@@ -8,11 +8,6 @@
 
 namespace {
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 constexpr std::array<uint64_t, 20> PowersOfTen() {
   std::array<uint64_t, 20> powers{};
   uint64_t power = 1;
@@ -34,11 +29,11 @@ template <typename Unsigned>
 char* PutDigitsBefore(char* end, Unsigned value) {
   while (value >= 100) {
     Unsigned rest = value / 100;
-    std::memcpy(end -= 2, kDigitPairs + 2 * (value - 100 * rest), 2);
+    std::memcpy(end -= 2, kDecimalPairs + 2 * (value - 100 * rest), 2);
     value = rest;
   }
   if (value >= 10) {
-    std::memcpy(end -= 2, kDigitPairs + 2 * value, 2);
+    std::memcpy(end -= 2, kDecimalPairs + 2 * value, 2);
   } else {
     *--end = static_cast<char>('0' + value);
   }
@@ -62,7 +57,7 @@ char* PutNarrow(char* out, bool negative, uint64_t magnitude, bool hundredths, i
     PutDigitsBefore(end, value);
     return end;
   }
-  std::memcpy(end - 2, kDigitPairs + 2 * (value % 100), 2);
+  std::memcpy(end - 2, kDecimalPairs + 2 * (value % 100), 2);
   end[-3] = '.';
   PutDigitsBefore(end - 3, value / 100);
   return end;
@@ -85,7 +80,7 @@ char* PutScaled(char* out, bool negative, uint64_t magnitude, bool hundredths, i
   char* end = out + length;
   char* at = end;
   if (hundredths) {
-    std::memcpy(at -= 2, kDigitPairs + 2 * (magnitude % 100), 2);
+    std::memcpy(at -= 2, kDecimalPairs + 2 * (magnitude % 100), 2);
     *--at = '.';
     magnitude /= 100;
   }
@@ -111,30 +106,16 @@ bool RoundedHundredths(double value, uint64_t* hundredths) {
   return true;
 }
 
-// Whether cache holds the text of a value with the same digits but the last four as that of
-// value, written in the same way.
-bool SharesAllButFour(const NumberTextCache& cache, int64_t value, int width, bool hundredths) {
-  constexpr int64_t kFour = 10000;
-  return value >= kFour && value / kFour == cache.high && width == cache.width && hundredths == cache.hundredths;
-}
-
-// The text at out up to end is kept in cache: a value of at least five digits, whose text ends
-// in its last four, can be written anew from it; values below, and negative ones, are not kept.
-void Keep(NumberTextCache& cache, const char* out, const char* end, int64_t value, int width, bool hundredths) {
+// The text at out up to end, of value written in form, is kept in cache: a value of at least five
+// digits, whose text ends in its last four, can be written anew from it; values below, and
+// negative ones, are not kept (nor values so large that a negative one could seem to share them).
+void Keep(NumberTextCache& cache, const char* out, const char* end, int64_t value, int form) {
   cache.length = static_cast<int>(end - out);
-  cache.high = value >= 10000 && cache.length <= NumberTextCache::kRoom ? value / 10000 : -1;
-  cache.width = width;
-  cache.hundredths = hundredths;
+  bool kept = value >= 10000 && value < (int64_t{1} << 62) && cache.length <= NumberTextCache::kRoom;
+  cache.form = kept ? form : NumberTextCache::kNothing;
+  cache.first = static_cast<uint64_t>(value) / 10000 * 10000;
   std::memcpy(cache.text, out, NumberTextCache::kRoom);  // one fixed-size copy; the room has it
 }
-
-// The kept text at out, in one fixed-size copy; returns its end.
-char* PutKept(const NumberTextCache& cache, char* out) {
-  std::memcpy(out, cache.text, NumberTextCache::kRoom);
-  return out + cache.length;
-}
-
-void PutPair(char* at, int64_t value) { std::memcpy(at, kDigitPairs + 2 * value, 2); }
 
 }  // namespace
 
@@ -153,35 +134,21 @@ char* PutFixed2(char* out, double value, int width) {
   return out + (static_cast<size_t>(n) < kNumberTextRoom ? n : kNumberTextRoom - 1);
 }
 
-char* PutInt(NumberTextCache& cache, char* out, int64_t value, int width) {
-  if (SharesAllButFour(cache, value, width, false)) {
-    char* end = PutKept(cache, out);
-    int64_t four = value % 10000;
-    PutPair(end - 4, four / 100);
-    PutPair(end - 2, four % 100);
-    return end;
-  }
+char* PutIntAnew(NumberTextCache& cache, char* out, int64_t value, int width) {
   char* end = PutInt(out, value, width);
-  Keep(cache, out, end, value, width, false);
+  Keep(cache, out, end, value, 2 * width);
   return end;
 }
 
 char* PutFixed2(NumberTextCache& cache, char* out, double value, int width) {
-  uint64_t rounded = 0;
-  if (!RoundedHundredths(value, &rounded)) {
-    cache.high = -1;
+  uint64_t hundredths = 0;
+  if (!RoundedHundredths(value, &hundredths)) {
+    cache.form = NumberTextCache::kNothing;
     return PutFixed2(out, value, width);
   }
-  auto hundredths = static_cast<int64_t>(rounded);
-  if (SharesAllButFour(cache, hundredths, width, true)) {
-    // The last two digits before the full stop, and the two behind it.
-    char* end = PutKept(cache, out);
-    int64_t four = hundredths % 10000;
-    PutPair(end - 5, four / 100);
-    PutPair(end - 2, four % 100);
-    return end;
-  }
-  char* end = PutScaled(out, false, rounded, true, width);
-  Keep(cache, out, end, hundredths, width, true);
+  uint64_t lastFour = hundredths - cache.first;
+  if (lastFour < 10000 && cache.form == 2 * width + 1) return PutKeptText(cache, out, lastFour, 1);
+  char* end = PutScaled(out, false, hundredths, true, width);
+  Keep(cache, out, end, static_cast<int64_t>(hundredths), 2 * width + 1);
   return end;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Room that every caller gives PutInt and PutFixed2, for widths up to 32: the text, and scratch
 // bytes behind it that the writers may use.
@@ -17,18 +18,38 @@ char* PutInt(char* out, int64_t value, int width);
 // and writes it (at most kNumberTextRoom - 1 characters); returns the end of the text.
 char* PutFixed2(char* out, double value, int width);
 
+// The decimal digits of 0 to 99, two each.
+inline constexpr char kDecimalPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // What one of the writers below wrote last for a field, kept so that the next value, which mostly
-// differs from it in its last four digits only, is written by copying the text and writing those
+// shares all but its last four digits with it, is written by copying the text and writing those
 // four anew: the totals on the screen grow by a little after every call.
 struct NumberTextCache {
   static constexpr int kRoom = 32;
-  int64_t high = -1;  // the value without its last four digits (in hundredths); -1: nothing kept
-  int width = 0;
-  bool hundredths = false;
+  static constexpr int kNothing = INT32_MIN;
+  uint64_t first = 0;  // the first of the 10^4 values that share the kept text but its last four digits
+  int form = kNothing;  // how the text was written: twice its width, plus 1 in hundredths
   int length = 0;
   char text[kRoom];
 };
 
 // The same as PutInt and PutFixed2 (for widths up to 32), and cache keeps what they wrote.
-char* PutInt(NumberTextCache& cache, char* out, int64_t value, int width);
 char* PutFixed2(NumberTextCache& cache, char* out, double value, int width);
+char* PutIntAnew(NumberTextCache& cache, char* out, int64_t value, int width);
+// The kept text at out with lastFour as its last four digits; stop is 1 when a full stop stands
+// between their two pairs (hundredths), else 0.
+inline char* PutKeptText(const NumberTextCache& cache, char* out, uint64_t lastFour, int stop) {
+  std::memcpy(out, cache.text, NumberTextCache::kRoom);  // one fixed-size copy; the room has it
+  char* end = out + cache.length;
+  std::memcpy(end - 4 - stop, kDecimalPairs + 2 * (lastFour / 100), 2);
+  std::memcpy(end - 2, kDecimalPairs + 2 * (lastFour % 100), 2);
+  return end;
+}
+inline char* PutInt(NumberTextCache& cache, char* out, int64_t value, int width) {
+  uint64_t lastFour = static_cast<uint64_t>(value) - cache.first;  // wraps for values below
+  if (lastFour >= 10000 || cache.form != 2 * width) return PutIntAnew(cache, out, value, width);
+  return PutKeptText(cache, out, lastFour, 0);
+}
