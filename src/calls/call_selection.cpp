@@ -66,13 +66,14 @@ bool MayBeCounted(const CallDate& date, const SelectionValues& request) {
 
 namespace {
 
+constexpr uint64_t kYearMask = uint64_t{0xFFFF} << 48;  // columns 9 and 10
+
 // Adds the pattern of a year and a month (0: any month) that the rules can count. A year of more
 // than two digits or a month no line can show adds nothing; false when the filter cannot speak
 // for the request (an unknown month, which any three letters give, or too many patterns).
 bool AddPattern(DateFilter& filter, int& count, int month, int year) {
   if (year < 0 || year > 99 || month < 0 || month > 13) return true;  // no line shows such a date
   if (month == 13) return false;
-  constexpr uint64_t kYearMask = uint64_t{0xFFFF} << 48;  // columns 9 and 10
   constexpr uint64_t kMonthMask = 0xFFFFFF;               // columns 3 to 5
   DateFilter::Pattern pattern;
   pattern.mask = kYearMask | (month == 0 ? 0 : kMonthMask);
@@ -118,4 +119,12 @@ DateFilter DateFilterOf(const SelectionValues& request) {
   int count = 0;
   filter.active = AddPatternsOf(filter, count, request);
   return filter;
+}
+
+RememberingDateFilter RememberingDateFilterOf(const DateFilter& filter) {
+  RememberingDateFilter remembering{filter};
+  // An inactive filter lets every call-long line pass, whatever its columns.
+  if (filter.active) remembering.relevant = kYearMask | filter.patterns[0].mask | filter.patterns[1].mask;
+  remembering.judged = ~remembering.relevant;
+  return remembering;
 }

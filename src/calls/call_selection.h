@@ -53,12 +53,14 @@ struct DateFilter {
 
 DateFilter DateFilterOf(const SelectionValues& request);
 
+// The length below which a line cannot be a call: a status word "Mailed" in columns 22 to 27.
+inline constexpr size_t kShortestCall = 28;
+
 // True when the line (length bytes at text, a carriage return at its end may still be there)
 // cannot be a call that the request counts: it is too short to be a call, or its year is two
 // digits and it matches no pattern. A line that the filter lets pass is judged by the full rules
 // (a year like " 6" is read as a number there).
 inline bool RulesOut(const DateFilter& filter, const char* text, size_t length) {
-  constexpr size_t kShortestCall = 28;  // a status word "Mailed" in columns 22 to 27
   if (length < kShortestCall) return true;
   if (!filter.active) return false;
   uint64_t columns;
@@ -68,4 +70,29 @@ inline bool RulesOut(const DateFilter& filter, const char* text, size_t length) 
   // Two digits "0" to "9" at columns 9 and 10: high nibbles 3, and no low nibble above 9.
   auto year = static_cast<uint16_t>(columns >> 48);
   return (year & 0xF0F0) == 0x3030 && ((year + 0x0606) & 0xF0F0) == 0x3030;
+}
+
+// A DateFilter with its verdict on the date columns it judged last. A time file runs in the order
+// of its dates, so a line mostly shows the columns of the line before and its verdict is one
+// comparison away; other columns are judged afresh, so the verdicts hold in any order.
+struct RememberingDateFilter {
+  DateFilter filter;
+  uint64_t relevant = 0;  // the bits of columns 3 to 10 that a verdict depends on
+  uint64_t judged = ~uint64_t{0};  // the relevant bits last judged; ~relevant before the first
+  bool ruledOut = false;           // their verdict
+};
+
+RememberingDateFilter RememberingDateFilterOf(const DateFilter& filter);
+
+// The same verdict as RulesOut(remembering.filter, text, length).
+inline bool RulesOut(RememberingDateFilter& remembering, const char* text, size_t length) {
+  if (length < kShortestCall) return true;
+  uint64_t columns;
+  std::memcpy(&columns, text + 3, sizeof columns);
+  columns &= remembering.relevant;
+  if (columns != remembering.judged) {
+    remembering.judged = columns;
+    remembering.ruledOut = RulesOut(remembering.filter, text, length);
+  }
+  return remembering.ruledOut;
 }

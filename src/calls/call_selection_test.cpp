@@ -187,3 +187,25 @@ TEST(DateFilterTest, ReadsTheYearAndMonthOfTheRequest) {
   EXPECT_TRUE(Out(month, LineWithDate("31 Mar 1996").substr(0, 27)));  // too short for a call
   EXPECT_FALSE(Out(DateFilterOf(Request(NodeAlle, 0, 0, 0)), LineWithDate("01 Xyz 1980")));
 }
+
+TEST(DateFilterTest, RememberedVerdictsAreTheFilters) {
+  std::mt19937 random(1996);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const char* const kDates[] = {"01 Mar 1996", "01 Mar 1995", "02 Mar 1996", "01 Apr 1996", "01 Mar 19 6",
+                                "01 Xyz 1996", "01 Mar 199a", "31 Dec 1995", "01 Jan 1997", "01 mar 1996"};
+  const int kinds[] = {MonatMJ, JahrJ, VMonatTMJ, NodeAlle, WocheTMJ, TagTMJ, Keiner};
+  for (int round = 0; round < 200; ++round) {
+    SelectionValues request = Request(kinds[pick(7)], 1 + pick(31), 1 + pick(12), 95 + pick(3), "", 1 + pick(12),
+                                      95 + pick(3));
+    for (int i = 0; i < 7; ++i) request.week[i] = {1 + pick(31), 1 + pick(12), 95 + pick(3)};
+    RememberingDateFilter remembering = RememberingDateFilterOf(DateFilterOf(request));
+    // Runs of equal dates, broken by other dates and by lines too short to be calls.
+    std::string line = LineWithDate(kDates[0]);
+    for (int i = 0; i < 200; ++i) {
+      if (pick(4) == 0) line = LineWithDate(kDates[pick(10)]);
+      std::string text = pick(10) == 0 ? line.substr(0, pick(40)) : line;
+      ASSERT_EQ(RulesOut(remembering, text.data(), text.size()), Out(remembering.filter, text))
+          << "kind " << request.kind << " line " << text;
+    }
+  }
+}

@@ -21,15 +21,18 @@ void LineReader::Refill() {
     ssize_t got = read(fd_, buffer_.get() + end_, kBlockSize);
     if (got > 0) {
       end_ += static_cast<size_t>(got);
-      return;
+      break;
     }
     if (got == 0) {
       atEnd_ = true;
-      return;
+      break;
     }
     if (errno != EINTR) {
       failed_ = atEnd_ = true;
-      return;
+      break;
     }
   }
+  // The line-feed search reads whole chunks, the last reaching past the data: bytes of earlier
+  // blocks there must not be taken for line ends.
+  std::memset(buffer_.get() + end_, 0, kChunk);
 }

@@ -79,18 +79,22 @@ template <typename Wanted, typename Handle>
 LineReader::Result LineReader::ForEachLine(Wanted wanted, Handle handle) {
   for (;;) {
     size_t line = start_;
+    // Held in locals, as handle cannot move them: the chunk loop need not load them again.
+    const char* const buffer = buffer_.get();
+    const size_t end = end_;
     // Chunks lie at multiples of kChunk from the buffer's start; the first may begin before the
-    // unfinished line, the last may end after the data: their bits there do not count.
-    for (size_t chunk = line - line % kChunk; chunk < end_; chunk += kChunk) {
+    // unfinished line, and its bits there do not count. The last may end after the data, where
+    // Refill leaves no line feed.
+    uint64_t unfinished = ~uint64_t{0} << (line % kChunk);
+    for (size_t chunk = line - line % kChunk; chunk < end; chunk += kChunk) {
       // Sixteen bytes a compare: a time file is mostly short lines, and finding their ends without
       // a call per line keeps the search a small part of a line's cost.
-      uint64_t feeds = MatchesIn64(buffer_.get() + chunk, '\n');
-      if (line > chunk) feeds &= ~uint64_t{0} << (line - chunk);
-      if (end_ - chunk < kChunk) feeds &= (uint64_t{1} << (end_ - chunk)) - 1;
+      uint64_t feeds = MatchesIn64(buffer + chunk, '\n') & unfinished;
+      unfinished = ~uint64_t{0};
       for (; feeds != 0; feeds &= feeds - 1) {
         size_t feed = chunk + static_cast<size_t>(__builtin_ctzll(feeds));
         bool whole = feed - line < kMaxLineLength;
-        if ((!whole || wanted(buffer_.get() + line, feed - line)) && !HandOn(line, feed, true, handle))
+        if ((!whole || wanted(buffer + line, feed - line)) && !HandOn(line, feed, true, handle))
           return Result::Stopped;
         line = feed + 1;
       }

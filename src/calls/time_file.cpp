@@ -152,7 +152,9 @@ bool ReadLines(Reading& reading, const Field<99>& path, int fd, ReadItems& items
   LineReader reader(fd, [&items] { items.Publish(); });
   // Most lines of a time file lie outside the requested period: they are turned away from a few
   // bytes, right where the line is found.
-  auto wanted = [&reading](const char* text, size_t length) { return !RulesOut(reading.filter, text, length); };
+  auto wanted = [filter = RememberingDateFilterOf(reading.filter)](const char* text, size_t length) mutable {
+    return !RulesOut(filter, text, length);
+  };
   LineReader::Result result = reader.ForEachLine(
       wanted, [&](PaddedLine line) { return ReadLine(reading, line, items, status); });
   if (result == LineReader::Result::Error) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
