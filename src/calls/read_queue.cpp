@@ -53,10 +53,10 @@ void ReadQueue::Finish(Status outcome) {
   claimed_ = false;
 }
 
-const ReadQueue::Batch* ReadQueue::Take() {
+ReadQueue::Batch* ReadQueue::Take() {
   if (done_) return nullptr;
   states_[taking_].wait(kFree, std::memory_order_acquire);
-  const Batch& batch = batches_[taking_];
+  Batch& batch = batches_[taking_];
   done_ = batch.last;
   return &batch;
 }

@@ -57,8 +57,8 @@ class ReadQueue {
   void Finish(Status outcome);
 
   // Counting side. The next batch, once it is there (Release hands its slot back), or null after
-  // the last one.
-  const Batch* Take();
+  // the last one; the counting side may work on its items until then.
+  Batch* Take();
   void Release();
   // The counting side gives up; the reading ends at its next item.
   void Stop();

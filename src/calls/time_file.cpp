@@ -17,9 +17,11 @@
 #include "util/field.h"
 
 // The reading side turns the time files into ReadItems: which file starts and ends, and every
-// call that the request counts, parsed, costed and selected. The counting side counts them,
+// call that the request counts, parsed and selected. The counting side costs and counts the calls,
 // writes the trace line of each file and hands everything to the sink. With two threads the items
-// travel through a ReadQueue; with one, each item is counted as soon as it is filled.
+// travel through a ReadQueue; with one, each item is counted as soon as it is filled. (The costing
+// could go on either side; it is on the counting side because reading also waits for the system
+// to hand over the file's bytes, which leaves it the busier side of a long report.)
 
 namespace {
 
@@ -101,10 +103,15 @@ bool ReadLine(Reading& reading, PaddedLine line, ReadItems& items, Status& statu
   ReadItem* item = items.Next();
   if (item == nullptr) return false;
   CallRecord& call = item->call;
-  int times = 0;
-  bool counted = ParseCallLine(reading.config, line, callStatus, day.date, day.weekendOrHoliday, call) &&
-                 (status = CostCall(reading.costing, call)).ok() && (times = TimesCounted(reading, call)) != 0;
-  if (!counted) {
+  if (!ParseCallLine(reading.config, line, callStatus, day.date, day.weekendOrHoliday, call)) {
+    items.Retract();
+    return true;
+  }
+  int times = TimesCounted(reading, call);
+  if (times == 0) {
+    // A call the request leaves out is costed all the same: a tariff that it finds incomplete
+    // ends the run as for any other call.
+    status = CostCall(reading.costing, call);
     items.Retract();
     return status.ok();
   }
@@ -183,13 +190,14 @@ void ReadTimeFiles(Reading& reading, ReadItems& items) {
 
 struct Counting {
   const Config& config;
+  const CostTables& costing;
   const Trace& trace;
   int kind;
   CallSink& sink;
   ReadingResult& result;
 };
 
-Status Count(Counting& counting, const ReadItem& item) {
+Status Count(Counting& counting, ReadItem& item) {
   const Field<99>& path = counting.config.timeFiles[item.file];
   CallTotals& totals = counting.result.totals;
   switch (item.kind) {
@@ -198,6 +206,7 @@ Status Count(Counting& counting, const ReadItem& item) {
     case ReadItem::Kind::FileStarted:
       return counting.sink.TimeFileStarted(path.view());
     case ReadItem::Kind::Call:
+      if (Status costed = CostCall(counting.costing, item.call); !costed.ok()) return costed;
       if (counting.kind == NodeAlle) {
         AddToNodeList(counting.result.nodes, totals, item.call);
         return counting.sink.CallCounted(item.call, item.dialledNumber, totals);
@@ -266,7 +275,7 @@ class QueuedItems : public ReadItems {
 };
 
 Status CountQueued(Counting& counting, ReadQueue& queue) {
-  while (const ReadQueue::Batch* batch = queue.Take()) {
+  while (ReadQueue::Batch* batch = queue.Take()) {
     for (int i = 0; i < batch->count; ++i) {
       if (Status counted = Count(counting, batch->items[i]); !counted.ok()) return counted;
     }
@@ -305,7 +314,7 @@ Status TimeFile_Lesen(const Config& config, const ReportRequest& request, const 
   result = ReadingResult{};
   SelectionValues selection = SelectionValuesOf(request);
   Reading reading{config, selection, DateFilterOf(selection), PrepareCosting(config), sink.NeedsDialledNumbers(), {}};
-  Counting counting{config, trace, selection.kind, sink, result};
+  Counting counting{config, reading.costing, trace, selection.kind, sink, result};
   if (threads == ReadingThreads::One) return ReadInOneThread(reading, counting);
   return ReadInTwoThreads(reading, counting);
 }
