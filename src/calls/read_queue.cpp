@@ -4,6 +4,11 @@
 #include <utility>
 
 bool ReadQueue::WaitFree(int slot) {
+  // A full ring means the counting side is the slower one: rather than waking for every slot it
+  // frees, the reading side waits until half the ring is free. The counting side frees the slots
+  // in order, so with the last of them free the one to fill is free too.
+  if (states_[slot].load(std::memory_order_acquire) == kFull)
+    states_[(slot + kSlots / 2 - 1) % kSlots].wait(kFull, std::memory_order_acquire);
   states_[slot].wait(kFull, std::memory_order_acquire);
   return !stopped_.load(std::memory_order_acquire);
 }
