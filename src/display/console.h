@@ -87,8 +87,9 @@ class Console {
   // Whether text of the program's own would go out as it is through Room, needing no conversion.
   bool GoesOutAsIs(std::string_view text) const;
   // Whether text from outside would go out as it is through Room: no control byte, and nothing
-  // the console converts.
-  bool ShowsInputAsIs(std::string_view text) const { return !HasControlByte(text, utf8_); }
+  // the console converts. The text must be readable 32 bytes far, whatever its length, as the
+  // fields built in a room are.
+  bool ShowsInputAsIs(std::string_view text) const { return !HasControlByteIn32(text, utf8_); }
   // printf-style text; the result is code page 437 like every other text.
   void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Hands everything buffered on.

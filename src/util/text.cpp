@@ -72,17 +72,9 @@ uint64_t MarkedBytes(uint64_t word, uint64_t highBits) {
 // Sixteen bytes at a time where the text has as many, the last sixteen overlapping the ones
 // before rather than a tail of odd length.
 bool HasControlByte16(std::string_view text, bool highBytes) {
-  const __m128i lastControl = _mm_set1_epi8(0x1F);
-  const __m128i deleteByte = _mm_set1_epi8(0x7F);
-  auto marked = [&](const char* at) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    __m128i control = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes),
-                                   _mm_cmpeq_epi8(bytes, deleteByte));
-    return _mm_movemask_epi8(control) | (highBytes ? _mm_movemask_epi8(bytes) : 0);
-  };
   for (size_t i = 0; i + 16 < text.size(); i += 16)
-    if (marked(text.data() + i) != 0) return true;
-  return marked(text.data() + text.size() - 16) != 0;
+    if (ControlBytesIn16(text.data() + i, highBytes) != 0) return true;
+  return ControlBytesIn16(text.data() + text.size() - 16, highBytes) != 0;
 }
 #endif
 

@@ -71,6 +71,11 @@ TEST(Text, HasControlByteFindsEveryControlByteAnywhere) {
           bool high = value >= 0x80 || (length > 1 && static_cast<unsigned char>(neighbour) >= 0x80);
           ASSERT_EQ(HasControlByte(text), control) << int(neighbour) << " " << length << " " << place << " " << value;
           ASSERT_EQ(HasControlByte(text, true), control || high) << int(neighbour) << " " << length << " " << place;
+          // The same text with control and high bytes behind it, where a padded reading may look.
+          std::string padded = text + std::string(32, '\x01') + std::string(32, '\xFF');
+          std::string_view inPadding(padded.data(), length);
+          ASSERT_EQ(HasControlByteIn32(inPadding, false), control) << int(neighbour) << " " << length << " " << place;
+          ASSERT_EQ(HasControlByteIn32(inPadding, true), control || high) << int(neighbour) << " " << length;
         }
       }
     }
