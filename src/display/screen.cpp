@@ -56,7 +56,7 @@ uint32_t DifferingCounts(const int32_t (&a)[kZoneCount], const int32_t (&b)[kZon
 
 template <size_t N>
 bool TextChanges(bool& known, Field<N>& shown, std::string_view value) {
-  if (known && shown.view() == value) return false;
+  if (known && shown == value) return false;
   known = true;
   shown = value;
   return true;
