@@ -44,8 +44,9 @@ char* PutIntAnew(NumberTextCache& cache, char* out, int64_t value, int width);
 inline char* PutKeptText(const NumberTextCache& cache, char* out, uint64_t lastFour, int stop) {
   std::memcpy(out, cache.text, NumberTextCache::kRoom);  // one fixed-size copy; the room has it
   char* end = out + cache.length;
-  std::memcpy(end - 4 - stop, kDecimalPairs + 2 * (lastFour / 100), 2);
-  std::memcpy(end - 2, kDecimalPairs + 2 * (lastFour % 100), 2);
+  auto four = static_cast<uint32_t>(lastFour);  // below 10^4: the cheaper division
+  std::memcpy(end - 4 - stop, kDecimalPairs + 2 * (four / 100), 2);
+  std::memcpy(end - 2, kDecimalPairs + 2 * (four % 100), 2);
   return end;
 }
 inline char* PutInt(NumberTextCache& cache, char* out, int64_t value, int width) {

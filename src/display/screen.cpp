@@ -19,22 +19,29 @@ namespace {
 
 constexpr int64_t kUnknown = INT64_MIN;
 
-// Where the live fields go.
-constexpr std::array<CursorMove, kZoneCount> ZoneCountPlaces() {
+// Where the live fields go. A field's move is copied as one word of kFieldMoveSize bytes, so it
+// must not be longer; a place that made it longer would not compile.
+constexpr size_t kFieldMoveSize = 8;
+consteval CursorMove FieldMove(int row, int column) {
+  CursorMove move = MoveTo(row, column);
+  if (move.size > kFieldMoveSize) throw "a live field's cursor move is longer than a word";
+  return move;
+}
+consteval std::array<CursorMove, kZoneCount> ZoneCountPlaces() {
   std::array<CursorMove, kZoneCount> places{};
-  for (int i = 0; i < kZoneCount; ++i) places[i] = MoveTo(8 + i, 20);
+  for (int i = 0; i < kZoneCount; ++i) places[i] = FieldMove(8 + i, 20);
   return places;
 }
 constexpr std::array<CursorMove, kZoneCount> kZoneCountPlaces = ZoneCountPlaces();
-constexpr CursorMove kCallsPlace = MoveTo(8, 40);
-constexpr CursorMove kSecondsPlace = MoveTo(9, 40);
-constexpr CursorMove kUnitsPlace = MoveTo(10, 40);
-constexpr CursorMove kCostPlace = MoveTo(11, 40);
-constexpr CursorMove kAddressPlace = MoveTo(8, 60);
-constexpr CursorMove kAreaCodePlace = MoveTo(9, 61);
-constexpr CursorMove kCallSecondsPlace = MoveTo(10, 61);
-constexpr CursorMove kStatusPlace = MoveTo(11, 61);
-constexpr CursorMove kCallCostPlace = MoveTo(12, 60);
+constexpr CursorMove kCallsPlace = FieldMove(8, 40);
+constexpr CursorMove kSecondsPlace = FieldMove(9, 40);
+constexpr CursorMove kUnitsPlace = FieldMove(10, 40);
+constexpr CursorMove kCostPlace = FieldMove(11, 40);
+constexpr CursorMove kAddressPlace = FieldMove(8, 60);
+constexpr CursorMove kAreaCodePlace = FieldMove(9, 61);
+constexpr CursorMove kCallSecondsPlace = FieldMove(10, 61);
+constexpr CursorMove kStatusPlace = FieldMove(11, 61);
+constexpr CursorMove kCallCostPlace = FieldMove(12, 60);
 
 // A bit for each zone whose count differs between a and b: a call changes one zone's count, and
 // the counts are compared four at a time to find it.
@@ -101,7 +108,7 @@ bool StatusScreen::Changes(NumberSlot slot, int64_t value) {
 // granted.
 template <typename Writer>
 char* StatusScreen::PutField(char* out, const CursorMove& place, size_t room, Writer write) {
-  std::memcpy(out, place.bytes, sizeof place.bytes);  // the whole array: a fixed-size copy is cheap
+  std::memcpy(out, place.bytes, kFieldMoveSize);  // one word, the move and perhaps scratch behind it
   char* text = out + place.size;
   char* end = write(text);
   if (static_cast<size_t>(end - text) > room) ForgetShownFields();
