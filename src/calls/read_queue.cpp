@@ -13,23 +13,28 @@ bool ReadQueue::WaitFree(int slot) {
   return !stopped_.load(std::memory_order_acquire);
 }
 
-ReadItem* ReadQueue::Next() {
-  if (!claimed_) {
-    if (!WaitFree(filling_)) return nullptr;
-    claimed_ = true;
-    batches_[filling_].count = 0;
-  }
-  Batch& batch = batches_[filling_];
-  if (batch.count == kBatchSize) {
-    Publish();
-    return Next();
-  }
+bool ReadQueue::Claim() {
+  if (!WaitFree(filling_)) return false;
+  next_ = batches_[filling_].items;
+  limit_ = next_ + kBatchSize;
+  return true;
+}
+
+ReadItem* ReadQueue::NextInFreshBatch() {
   if (stopped_.load(std::memory_order_relaxed)) return nullptr;
-  return &batch.items[batch.count++];
+  Publish();
+  if (!Claim()) return nullptr;
+  return next_++;
+}
+
+ReadQueue::Batch& ReadQueue::Filled() {
+  Batch& batch = batches_[filling_];
+  batch.count = static_cast<int>(next_ - batch.items);
+  return batch;
 }
 
 std::string_view ReadQueue::KeepDialledNumber(std::string_view number) {
-  Batch& batch = batches_[filling_];
+  Batch& batch = Filled();
   char* kept = batch.dialledNumbers[batch.count - 1];
   number = number.substr(0, kMaxLineLength);
   if (!number.empty()) std::memcpy(kept, number.data(), number.size());
@@ -37,25 +42,21 @@ std::string_view ReadQueue::KeepDialledNumber(std::string_view number) {
 }
 
 void ReadQueue::Publish() {
-  if (!claimed_ || batches_[filling_].count == 0) return;
+  if (limit_ == nullptr || Filled().count == 0) return;
   states_[filling_].store(kFull, std::memory_order_release);
   states_[filling_].notify_one();
   filling_ = (filling_ + 1) % kSlots;
-  claimed_ = false;
+  next_ = limit_ = nullptr;
 }
 
 void ReadQueue::Finish(Status outcome) {
-  if (!claimed_) {
-    if (!WaitFree(filling_)) return;
-    batches_[filling_].count = 0;
-    claimed_ = true;
-  }
-  Batch& batch = batches_[filling_];
+  if (limit_ == nullptr && !Claim()) return;
+  Batch& batch = Filled();
   batch.last = true;
   batch.ended = std::move(outcome);
   states_[filling_].store(kFull, std::memory_order_release);
   states_[filling_].notify_one();
-  claimed_ = false;
+  next_ = limit_ = nullptr;
 }
 
 ReadQueue::Batch* ReadQueue::Take() {

@@ -45,10 +45,14 @@ class ReadQueue {
   ReadQueue() {}
 
   // Reading side. The next item to fill, at the end of the batch being filled; null when the
-  // counting side has stopped, so that reading should end.
-  ReadItem* Next();
+  // counting side has stopped, so that reading should end. Asked for every call read: an item of
+  // the batch being filled is handed out right here.
+  ReadItem* Next() {
+    if (next_ != limit_ && !stopped_.load(std::memory_order_relaxed)) return next_++;
+    return NextInFreshBatch();
+  }
   // Takes the item Next handed out last back.
-  void Retract() { --batches_[filling_].count; }
+  void Retract() { --next_; }
   // A copy of number that lives as long as the item Next handed out last.
   std::string_view KeepDialledNumber(std::string_view number);
   // Hands what was filled so far on, so that the counting side sees it before the reading waits.
@@ -68,12 +72,21 @@ class ReadQueue {
   enum State : uint32_t { kFree, kFull };
   // Waits until slot is free (reading side); false when the counting side has stopped.
   bool WaitFree(int slot);
+  // Claims the slot to fill once it is free; false when the counting side has stopped.
+  bool Claim();
+  // Next, once the batch being filled is full or none is claimed.
+  ReadItem* NextInFreshBatch();
+  // The batch being filled, its count set from the items handed out.
+  Batch& Filled();
 
   Batch batches_[kSlots];
   std::atomic<uint32_t> states_[kSlots] = {};
   std::atomic<bool> stopped_{false};
   int filling_ = 0;     // reading side: the slot being filled
-  bool claimed_ = false;  // reading side: whether it waited for that slot to be free
+  // Reading side: the items not yet handed out of the batch being filled, once its slot was
+  // waited for until free; both null before.
+  ReadItem* next_ = nullptr;
+  ReadItem* limit_ = nullptr;
   int taking_ = 0;      // counting side: the slot to take next
   bool done_ = false;   // counting side: the last batch was taken
 };

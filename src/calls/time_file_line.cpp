@@ -93,8 +93,10 @@ bool IsWeekend(const CallDate& date) {
   return weekday == 0 || weekday == 6;
 }
 
-// The characters that the parse looks for.
+// The characters that the parse looks for. The window looks for "OK" as a pair, and so keeps
+// the marks before kCapitalO alone.
 enum Mark { kPlus, kDash, kOpen, kClose, kCapitalO, kCapitalK, kMarkCount };
+constexpr int kSingleMarks = kCapitalO;
 constexpr char kMarkCharacters[kMarkCount] = {'+', '-', '(', ')', 'O', 'K'};
 
 // Where the marks stand in a line, one bit per column: the line is looked at sixteen bytes at a
@@ -162,7 +164,8 @@ constexpr size_t kUnsettled = std::numeric_limits<size_t>::max() / 2;
 
 // The marks of the 64 columns from the status word on, loaded straight from the padded line. An
 // ordinary call line has all its fields there, so its marks cost four loads instead of a copy of
-// the line and a look at all of it. For a line whose columns before the window hold none of the
+// the line and a look at all of it. "OK" is looked for only when asked for: a "Connected" line
+// never asks. For a line whose columns before the window hold none of the
 // marks looked for from column 0 on (NoMarksBeforeWindow): every search gives what LineMarks
 // gives, or kUnsettled.
 class WindowMarks {
@@ -176,24 +179,27 @@ class WindowMarks {
   size_t size() const { return size_; }
   size_t First(Mark mark, size_t from) const { return FirstOf(bits_[mark], std::max(from, kStart)); }
   size_t FirstNot(Mark mark, size_t from) const { return from < kStart ? from : FirstOf(~bits_[mark] & inLine_, from); }
-  size_t FirstOk() const { return FirstOf(bits_[kCapitalO] & bits_[kCapitalK] >> 1, kStart); }
+  // An "OK" whose "K" lies in the window too, as in LineMarks' words.
+  size_t FirstOk() const { return FirstOf(PairMatchesIn64(window_, 'O', 'K') & inLine_ >> 1, kStart); }
 
  private:
   size_t FirstOf(uint64_t bits, size_t from) const;
 
-  uint64_t bits_[kMarkCount];
+  const char* window_;
+  uint64_t bits_[kSingleMarks];
   uint64_t inLine_;  // the window's columns that lie inside the line
   size_t size_;
   size_t notFound_;  // what a search that finds nothing in the window answers
 };
 
 WindowMarks::WindowMarks(PaddedLine line)
-    : size_(std::min(line.text.size(), kMaxLineLength)), notFound_(size_ <= kEnd ? size_ : kUnsettled) {
-  static_assert(kEnd - 28 <= kLinePadding, "a status word ends at column 28 or later");
+    : window_(line.text.data() + kStart),
+      size_(std::min(line.text.size(), kMaxLineLength)),
+      notFound_(size_ <= kEnd ? size_ : kUnsettled) {
+  static_assert(kEnd + 1 - 28 <= kLinePadding, "a status word ends at column 28 or later");
   const size_t inWindow = size_ - kStart;
   inLine_ = inWindow >= 64 ? ~uint64_t{0} : (uint64_t{1} << inWindow) - 1;
-  for (int mark = 0; mark < kMarkCount; ++mark)
-    bits_[mark] = MatchesIn64(line.text.data() + kStart, kMarkCharacters[mark]) & inLine_;
+  for (int mark = 0; mark < kSingleMarks; ++mark) bits_[mark] = MatchesIn64(window_, kMarkCharacters[mark]) & inLine_;
 }
 
 size_t WindowMarks::FirstOf(uint64_t bits, size_t from) const {

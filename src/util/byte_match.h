@@ -26,3 +26,22 @@ inline uint64_t MatchesIn64(const char* at, char wanted) {
   for (int i = 0; i < 4; ++i) found |= MatchesIn16(at + 16 * i, wanted) << (16 * i);
   return found;
 }
+
+// A bit for every one of the 64 bytes from `at` on that equals `first` and is followed by
+// `second`, so reading 65 bytes: a two-letter word is found in one compare pass, not two.
+inline uint64_t PairMatchesIn64(const char* at, char first, char second) {
+#if defined(__SSE2__)
+  const __m128i firsts = _mm_set1_epi8(first);
+  const __m128i seconds = _mm_set1_epi8(second);
+  uint64_t found = 0;
+  for (int i = 0; i < 4; ++i) {
+    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i + 1));
+    __m128i both = _mm_and_si128(_mm_cmpeq_epi8(here, firsts), _mm_cmpeq_epi8(next, seconds));
+    found |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(both))} << (16 * i);
+  }
+  return found;
+#else
+  return MatchesIn64(at, first) & MatchesIn64(at + 1, second);
+#endif
+}
