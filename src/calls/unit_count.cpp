@@ -365,6 +365,16 @@ std::optional<int32_t> UnitsWithinStretch(const HourlyPlan& plan, int startSecon
   return static_cast<int32_t>(units);
 }
 
+// Kept out of line: inlined, its many live values make every caller of CountUnits save and
+// restore registers that the common division never needs.
+[[gnu::noinline]] UnitCount CountUnitsOnTheWalk(const HourlyPlan& plan, int startSecond, int32_t connectSeconds) {
+  Walk walk{static_cast<float>(startSecond), static_cast<float>(connectSeconds), 0};
+  RepeatSearch search;
+  UnitCount result;
+  while (CountToMidnight(plan, walk, result) == Event::Midnight) search.AtMidnight(plan, walk);
+  return result;
+}
+
 }  // namespace
 
 HourlyUnits HourlyUnitsOf(const TariffZone& zone) { return {{PlanOf(zone, false), PlanOf(zone, true)}}; }
@@ -373,9 +383,5 @@ UnitCount CountUnits(const HourlyUnits& table, int startSecond, int32_t connectS
                      bool weekendOrHoliday) {
   const HourlyPlan& plan = table.plan[weekendOrHoliday ? 1 : 0];
   if (std::optional<int32_t> units = UnitsWithinStretch(plan, startSecond, connectSeconds)) return {*units, 0};
-  Walk walk{static_cast<float>(startSecond), static_cast<float>(connectSeconds), 0};
-  RepeatSearch search;
-  UnitCount result;
-  while (CountToMidnight(plan, walk, result) == Event::Midnight) search.AtMidnight(plan, walk);
-  return result;
+  return CountUnitsOnTheWalk(plan, startSecond, connectSeconds);
 }
