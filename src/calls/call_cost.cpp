@@ -18,7 +18,7 @@ namespace {
 
 // The zone of codes as CodeKeyOf gives them.
 int ZoneOfCodes(const CostTables& tables, uint64_t countryCode, uint64_t areaCode) {
-  static const uint64_t kNoCountry = CodeKeyOf(std::string_view("-"));
+  constexpr uint64_t kNoCountry = CodeKeyOf(std::string_view("-"));
   int highestDomestic = tables.highestDomesticZone;
   int highestForeign = tables.highestForeignZone;
   if (countryCode == tables.landesCode || countryCode == kNoCountry)

@@ -339,6 +339,12 @@ HourlyPlan PlanOf(const TariffZone& zone, bool weekendOrHoliday) {
     plan.gridLength[hour] = onGrid ? static_cast<int64_t>(scaled) : 0;
     bool sameNext = hour < 23 && plan.length[hour + 1] == plan.length[hour];
     plan.blockEnd[hour] = sameNext ? plan.blockEnd[hour + 1] : (hour + 1) * kSecondsPerHour;
+    plan.lastGridStart[hour] = std::min(plan.blockEnd[hour] * kGridStepsPerSecond - 1, kLastGridSecond);
+    // Every remaining time is a multiple of the length's lowest bit (or of a second) and so a
+    // float while below 2^24 of those.
+    bool counts = plan.gridLength[hour] != 0;
+    int lowestBit = counts ? std::min(0, LowestBitExponent(plan.length[hour])) : 0;
+    plan.exactBelow[hour] = counts ? int32_t{1} << (24 + lowestBit) : 0;
   }
   // Past the day (hour 24) only after a unit longer than a day.
   bool sameAllDay = std::all_of(plan.length, plan.length + 24, [&](float l) { return l == plan.length[0]; });
@@ -346,19 +352,27 @@ HourlyPlan PlanOf(const TariffZone& zone, bool weekendOrHoliday) {
   return plan;
 }
 
-// Most calls: every unit starts within one stretch of hours of the same whole-second length, and
+// Most calls: every unit starts within one stretch of hours of the same length on the grid, and
 // every float step on the way is exact, so the count is a division. None when the call is not
 // such a one.
 std::optional<int32_t> UnitsWithinStretch(const HourlyPlan& plan, int startSecond, int32_t connectSeconds) {
-  constexpr int32_t kExactSeconds = 1 << 24;  // below this every whole second is an exact float
   const int hour = startSecond / kSecondsPerHour;
-  const int64_t steps = plan.gridLength[hour];
-  if (connectSeconds < 0 || connectSeconds >= kExactSeconds || steps == 0 || steps % kGridStepsPerSecond != 0)
-    return std::nullopt;
-  const int64_t length = steps / kGridStepsPerSecond;
-  const int64_t units = connectSeconds == 0 ? 1 : (connectSeconds + length - 1) / length;
-  if (startSecond + (units - 1) * length >= plan.blockEnd[hour]) return std::nullopt;
+  if (connectSeconds < 0 || connectSeconds >= plan.exactBelow[hour]) return std::nullopt;
+  const int64_t step = plan.gridLength[hour];
+  // A call of no time is one unit too.
+  const int64_t units = std::max<int64_t>(1, (connectSeconds * kGridStepsPerSecond + step - 1) / step);
+  if (startSecond * kGridStepsPerSecond + (units - 1) * step > plan.lastGridStart[hour]) return std::nullopt;
   return static_cast<int32_t>(units);
+}
+
+// Kept out of line: inlined, its many live values make every caller of CountUnits save and
+// restore registers that the common division never needs.
+[[gnu::noinline]] UnitCount CountUnitsOnTheWalk(const HourlyPlan& plan, int startSecond, int32_t connectSeconds) {
+  Walk walk{static_cast<float>(startSecond), static_cast<float>(connectSeconds), 0};
+  RepeatSearch search;
+  UnitCount result;
+  while (CountToMidnight(plan, walk, result) == Event::Midnight) search.AtMidnight(plan, walk);
+  return result;
 }
 
 }  // namespace
@@ -369,9 +383,5 @@ UnitCount CountUnits(const HourlyUnits& table, int startSecond, int32_t connectS
                      bool weekendOrHoliday) {
   const HourlyPlan& plan = table.plan[weekendOrHoliday ? 1 : 0];
   if (std::optional<int32_t> units = UnitsWithinStretch(plan, startSecond, connectSeconds)) return {*units, 0};
-  Walk walk{static_cast<float>(startSecond), static_cast<float>(connectSeconds), 0};
-  RepeatSearch search;
-  UnitCount result;
-  while (CountToMidnight(plan, walk, result) == Event::Midnight) search.AtMidnight(plan, walk);
-  return result;
+  return CountUnitsOnTheWalk(plan, startSecond, connectSeconds);
 }

@@ -22,6 +22,12 @@ struct HourlyPlan {
   int64_t gridLength[24] = {};
   // The second at which the hour's length next changes (86400 when it holds to midnight).
   int blockEnd[24] = {};
+  // The last grid step of the day at which a unit of the hour's length starts in the hour's
+  // stretch: before blockEnd, and not past 86399, beyond which the position folds back.
+  int64_t lastGridStart[24] = {};
+  // Durations below this many seconds, counted down by the hour's grid length, never round; 0
+  // when the length is off the grid.
+  int32_t exactBelow[24] = {};
   // Every hour has the same positive length: where a unit starts never matters.
   bool uniform = false;
   // Every positive length is a multiple of 2^gridExponent: while the remaining time's last

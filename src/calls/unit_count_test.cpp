@@ -189,4 +189,43 @@ TEST(UnitCount, AsTheOracleCountsForRandomZonesAndCalls) {
   }
 }
 
+// Short calls, the most common ones, against the oracle: starts where a stretch of one length
+// or the day ends, durations at and around whole multiples of the length, lengths on the grid of
+// 2^-7 s and off it, and lengths whose remaining times leave the floats' exact range.
+TEST(UnitCount, ShortCallsAsTheOracleCounts) {
+  std::mt19937_64 random(2203);
+  auto pick = [&](uint64_t n) { return random() % n; };
+  const float kLengths[] = {60.0f, 90.0f, 13.5f, 21.5f, 11.5f, 12.5f, 4.5f, 7.2f, 3.6f, 0.1f, 0.25f,
+                            1.0f / 128, 3.0f + 1.0f / 128, 3600.0f, 86399.0f, 70000.0078125f};
+  for (int round = 0; round < 400; ++round) {
+    TariffZone zone = Zone({}, "", "");
+    for (float& l : zone.tarifDauer) l = kLengths[pick(std::size(kLengths))];
+    std::string plans[2] = {std::string(24, '1'), std::string(24, '1')};
+    for (std::string& plan : plans) {
+      for (size_t hour = 0; hour < plan.size(); hour += 1 + pick(6)) {
+        std::fill(plan.begin() + static_cast<int>(hour), plan.end(), static_cast<char>('1' + pick(5)));
+      }
+    }
+    zone.wochenStruct = plans[0].c_str();
+    zone.wochenendStruct = plans[1].c_str();
+    const HourlyUnits table = HourlyUnitsOf(zone);
+    // The oracle counts every unit.
+    float shortest = *std::min_element(std::begin(zone.tarifDauer), std::end(zone.tarifDauer));
+    auto affordable = static_cast<int32_t>(std::min(200000.0f, 40000 * shortest));
+    for (int call = 0; call < 20; ++call) {
+      bool weekend = pick(2) == 0;
+      int start = static_cast<int>(pick(86400));
+      if (call % 3 == 1) start = static_cast<int>(3600 * (1 + pick(24)) - 1 - pick(100));
+      if (call % 5 == 2) start = 86399 - static_cast<int>(pick(100));
+      float length = table.plan[weekend].length[start / 3600];
+      auto units = static_cast<int32_t>(pick(4000));
+      auto seconds = static_cast<int32_t>(std::min(double{1 << 24}, std::round(units * double{length})));
+      if (call % 2 == 0) seconds += static_cast<int32_t>(pick(5)) - 2;
+      if (call % 7 == 3) seconds = (1 << 17) + static_cast<int32_t>(pick(9)) - 4;
+      seconds = std::min(seconds, affordable);
+      ExpectSameAsOracle(zone, start, seconds, weekend);
+    }
+  }
+}
+
 }  // namespace

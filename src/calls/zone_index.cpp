@@ -15,13 +15,6 @@ size_t PrefixCount(const TariffZone& zone) {
 
 }  // namespace
 
-uint64_t CodeKeyOf(std::string_view code) {
-  if (code.size() > kMaxCodeText) return kLongCode;
-  uint64_t key = 0;
-  for (size_t i = 0; i < code.size(); ++i) key |= uint64_t{static_cast<unsigned char>(code[i])} << (8 * i);
-  return key | uint64_t{code.size()} << 48;
-}
-
 ZoneIndex::ZoneIndex(const Config& config) {
   int highestDomestic = config.highestDomesticZone < kZoneCount ? config.highestDomesticZone : kZoneCount - 1;
   int highestForeign = config.highestForeignZone < kZoneCount ? config.highestForeignZone : kZoneCount - 1;
@@ -60,7 +53,6 @@ void ZoneIndex::Insert(uint64_t codeKey, PrefixRange range, int zone) {
 }
 
 std::optional<int> ZoneIndex::Find(uint64_t codeKey, PrefixRange range) const {
-  if (codeKey == kLongCode || slots_.empty()) return std::nullopt;
   uint64_t key = KeyOf(codeKey, range);
   size_t mask = slots_.size() - 1;
   for (size_t slot = SlotOf(key);; slot = (slot + 1) & mask) {

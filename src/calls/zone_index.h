@@ -22,7 +22,12 @@ enum class PrefixRange : uint8_t { Domestic = 0, Foreign = 1 };
 // prefix and no country code of the configuration, is kLongCode.
 inline constexpr uint64_t kLongCode = ~uint64_t{0};
 inline constexpr size_t kMaxCodeText = 6;
-uint64_t CodeKeyOf(std::string_view code);
+constexpr uint64_t CodeKeyOf(std::string_view code) {
+  if (code.size() > kMaxCodeText) return kLongCode;
+  uint64_t key = 0;
+  for (size_t i = 0; i < code.size(); ++i) key |= uint64_t{static_cast<unsigned char>(code[i])} << (8 * i);
+  return key | uint64_t{code.size()} << 48;
+}
 // The same for a field, its text read as one word: the field's storage reaches that far.
 template <size_t Capacity>
 uint64_t CodeKeyOf(const Field<Capacity>& code) {
@@ -42,7 +47,8 @@ class ZoneIndex {
   // highestForeignZone as the foreign range; the lowest zone wins a prefix listed more than once.
   explicit ZoneIndex(const Config& config);
 
-  // The lowest zone of the range that lists the code (CodeKeyOf); none when no zone does.
+  // The lowest zone of the range that lists the code (CodeKeyOf); none when no zone does, as for
+  // kLongCode, which no slot's key equals.
   std::optional<int> Find(uint64_t codeKey, PrefixRange range) const;
 
  private:
@@ -54,6 +60,8 @@ class ZoneIndex {
   void Insert(uint64_t codeKey, PrefixRange range, int zone);
   size_t SlotOf(uint64_t key) const;
 
-  std::vector<uint64_t> slots_;
-  int shift_ = 64;
+  // Never empty, so that a lookup needs no check of its own: an index of no prefixes is two
+  // empty slots.
+  std::vector<uint64_t> slots_ = std::vector<uint64_t>(2, kEmpty);
+  int shift_ = 63;
 };
