@@ -213,7 +213,7 @@ char* StatusScreen::PutCall(char* out, const CallRecord& call) {
     // (030 after 02421 would otherwise read 03021).
     std::string_view area = call.areaCode.view();
     out = PutInputField(out, kAreaCodePlace, 20, [&](char* at) {
-      CopyShort(at, area.data(), area.size());
+      CopyShort<decltype(CallRecord::areaCode)::capacity()>(at, area.data(), area.size());
       std::memcpy(at + area.size(), "                ", 16);  // one fixed-size copy; the rest is scratch
       return at + call.areaCode.capacity();
     });

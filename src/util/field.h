@@ -7,17 +7,19 @@
 #include <string>
 #include <string_view>
 
-// Copies n bytes, n at most 32, by two overlapping moves of a fixed size: short of a call to
-// memcpy, as the fields of a record are filled for every line of a time file and shown after
-// every call.
+// Copies n bytes, n at most Most (at most 32), by two overlapping moves of a fixed size: short of
+// a call to memcpy, as the fields of a record are filled for every line of a time file and shown
+// after every call. Most leaves out the moves that could never be taken.
+template <size_t Most = 32>
 [[gnu::always_inline]] inline void CopyShort(char* to, const char* from, size_t n) {
-  if (n >= 16) {
+  static_assert(Most <= 32, "two moves of sixteen at the most");
+  if (Most >= 16 && n >= 16) {
     std::memcpy(to, from, 16);
     std::memcpy(to + n - 16, from + n - 16, 16);
-  } else if (n >= 8) {
+  } else if (Most >= 8 && n >= 8) {
     std::memcpy(to, from, 8);
     std::memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
+  } else if (Most >= 4 && n >= 4) {
     std::memcpy(to, from, 4);
     std::memcpy(to + n - 4, from + n - 4, 4);
   } else if (n != 0) {
@@ -49,7 +51,7 @@ struct Field {
   void assign(std::string_view value) {
     length = static_cast<unsigned char>(value.size() < Capacity ? value.size() : Capacity);
     // An empty view may have no data at all, which memcpy must not be given.
-    if constexpr (Capacity <= 32) CopyShort(text, value.data(), length);
+    if constexpr (Capacity <= 32) CopyShort<Capacity>(text, value.data(), length);
     else if (length != 0) std::memcpy(text, value.data(), length);
     text[length] = '\0';
   }
@@ -61,7 +63,7 @@ struct Field {
   void append(std::string_view value) {
     size_t room = Capacity - length;
     size_t n = value.size() < room ? value.size() : room;
-    if constexpr (Capacity <= 32) CopyShort(text + length, value.data(), n);
+    if constexpr (Capacity <= 32) CopyShort<Capacity>(text + length, value.data(), n);
     else if (n != 0) std::memcpy(text + length, value.data(), n);
     length = static_cast<unsigned char>(length + n);
     text[length] = '\0';
