@@ -117,9 +117,37 @@ void Keep(NumberTextCache& cache, const char* out, const char* end, int64_t valu
   std::memcpy(cache.text, out, NumberTextCache::kRoom);  // one fixed-size copy; the room has it
 }
 
+// The numbers 0 to 999 as "%3d" writes them, four bytes apart; and 0 to 99 as "%2d".
+constexpr auto kThreeColumns = [] {
+  std::array<char, 4000> texts{};
+  for (int n = 0; n < 1000; ++n) {
+    texts[4 * n] = n >= 100 ? static_cast<char>('0' + n / 100) : ' ';
+    texts[4 * n + 1] = n >= 10 ? static_cast<char>('0' + n / 10 % 10) : ' ';
+    texts[4 * n + 2] = static_cast<char>('0' + n % 10);
+  }
+  return texts;
+}();
+
+// The most common number of the live fields, a count of seconds or calls below 10^5 in five or
+// more columns: the hundreds and the rest each from a table, with no loop.
+char* PutFiveColumns(char* out, uint32_t value, int width) {
+  std::memcpy(out, "                ", 16);  // one fixed-size copy; the digits overwrite its end
+  char* end = out + width;
+  uint32_t hundreds = value / 100;
+  uint32_t rest = value % 100;
+  if (hundreds == 0) {
+    std::memcpy(end - 3, &kThreeColumns[4 * rest], 3);
+  } else {
+    std::memcpy(end - 5, &kThreeColumns[4 * hundreds], 3);
+    std::memcpy(end - 2, kDecimalPairs + 2 * rest, 2);
+  }
+  return end;
+}
+
 }  // namespace
 
 char* PutInt(char* out, int64_t value, int width) {
+  if (static_cast<uint64_t>(value) < 100000 && width >= 5 && width <= 16) return PutFiveColumns(out, static_cast<uint32_t>(value), width);
   bool negative = value < 0;
   uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   return PutScaled(out, negative, magnitude, false, width);
