@@ -34,7 +34,15 @@ int FindZone(const CostTables& tables, std::string_view countryCode, std::string
 }
 
 Status CostCall(const CostTables& tables, CallRecord& call) {
+  PutZone(tables, call);
+  return PutUnits(tables, call);
+}
+
+void PutZone(const CostTables& tables, CallRecord& call) {
   call.zone = ZoneOfCodes(tables, CodeKeyOf(call.countryCode), CodeKeyOf(call.areaCode));
+}
+
+Status PutUnits(const CostTables& tables, CallRecord& call) {
   UnitCount count = CountUnits(tables.hourly[call.zone], call.startSecond, call.connectSeconds, call.weekendOrHoliday != 0);
   if (count.missingBand != 0)
     return IncompleteZoneFatal(call.zone, "TB_" + std::to_string(call.zone) + "_TARIFDAUER_" +

@@ -31,3 +31,7 @@ int FindZone(const CostTables& tables, std::string_view countryCode, std::string
 
 // Sets the call's zone and units; fatal error 3 for a band without a unit length.
 Status CostCall(const CostTables& tables, CallRecord& call);
+// The two halves of CostCall, for a reading that does them in different places: the zone first,
+// then the units of that zone.
+void PutZone(const CostTables& tables, CallRecord& call);
+Status PutUnits(const CostTables& tables, CallRecord& call);

@@ -17,11 +17,12 @@
 #include "util/field.h"
 
 // The reading side turns the time files into ReadItems: which file starts and ends, and every
-// call that the request counts, parsed and selected. The counting side costs and counts the calls,
-// writes the trace line of each file and hands everything to the sink. With two threads the items
-// travel through a ReadQueue; with one, each item is counted as soon as it is filled. (The costing
-// could go on either side; it is on the counting side because reading also waits for the system
-// to hand over the file's bytes, which leaves it the busier side of a long report.)
+// call that the request counts, parsed, selected and given its zone. The counting side counts the
+// calls' units and the calls, writes the trace line of each file and hands everything to the sink.
+// With two threads the items travel through a ReadQueue; with one, each item is counted as soon as
+// it is filled. (The costing is split between the sides so that neither waits for the other
+// through the calls of a long report: the reading side also waits for the system to hand over
+// the file's bytes.)
 
 namespace {
 
@@ -115,6 +116,7 @@ bool ReadLine(Reading& reading, PaddedLine line, ReadItems& items, Status& statu
     items.Retract();
     return status.ok();
   }
+  PutZone(reading.costing, call);
   item->kind = ReadItem::Kind::Call;
   item->times = static_cast<uint8_t>(times);
   item->dialledNumber = reading.dialledNumbers ? items.KeepDialledNumber(DialledNumberOf(line, callStatus))
@@ -206,7 +208,7 @@ Status Count(Counting& counting, ReadItem& item) {
     case ReadItem::Kind::FileStarted:
       return counting.sink.TimeFileStarted(path.view());
     case ReadItem::Kind::Call:
-      if (Status costed = CostCall(counting.costing, item.call); !costed.ok()) return costed;
+      if (Status costed = PutUnits(counting.costing, item.call); !costed.ok()) return costed;
       if (counting.kind == NodeAlle) {
         AddToNodeList(counting.result.nodes, totals, item.call);
         return counting.sink.CallCounted(item.call, item.dialledNumber, totals);
