@@ -29,10 +29,6 @@ int ZoneOfCodes(const CostTables& tables, uint64_t countryCode, uint64_t areaCod
 
 }  // namespace
 
-int FindZone(const CostTables& tables, std::string_view countryCode, std::string_view areaCode) {
-  return ZoneOfCodes(tables, CodeKeyOf(countryCode), CodeKeyOf(areaCode));
-}
-
 Status CostCall(const CostTables& tables, CallRecord& call) {
   PutZone(tables, call);
   return PutUnits(tables, call);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "calls/call_record.h"
 #include "calls/unit_count.h"
@@ -25,9 +24,6 @@ struct CostTables {
 
 // Builds the tables from a complete configuration, before the first call is costed.
 CostTables PrepareCosting(const Config& config);
-
-// The zone 0 to 9 of a call with these codes.
-int FindZone(const CostTables& tables, std::string_view countryCode, std::string_view areaCode);
 
 // Sets the call's zone and units; fatal error 3 for a band without a unit length.
 Status CostCall(const CostTables& tables, CallRecord& call);

@@ -11,6 +11,15 @@
 
 namespace {
 
+// The zone that costing gives a call with these codes.
+int ZoneOfCall(const CostTables& tables, std::string_view countryCode, std::string_view areaCode) {
+  CallRecord call;
+  call.countryCode = countryCode;
+  call.areaCode = areaCode;
+  PutZone(tables, call);
+  return call.zone;
+}
+
 class CallCostTest : public ::testing::Test {
  protected:
   // Indexes the configuration again after a test changed it.
@@ -19,7 +28,7 @@ class CallCostTest : public ::testing::Test {
     return CountUnits(tables.hourly[zone], start, seconds, weekend != 0).units;
   }
   int Zone(std::string_view countryCode, std::string_view areaCode) const {
-    return FindZone(tables, countryCode, areaCode);
+    return ZoneOfCall(tables, countryCode, areaCode);
   }
 
   std::unique_ptr<Config> config = TestTariff();
@@ -191,7 +200,7 @@ TEST(ZoneIndexTest, GivesTheZoneOfTheOrderedSearch) {
     for (int query = 0; query < 2000; ++query) {
       std::string country = random() % 2 ? "49-" : code(true);
       std::string area = code(false);
-      ASSERT_EQ(FindZone(tables, country, area), OrderedSearch(*config, country, area))
+      ASSERT_EQ(ZoneOfCall(tables, country, area), OrderedSearch(*config, country, area))
           << "round " << round << ": " << country << " " << area;
     }
   }

@@ -28,15 +28,13 @@ std::string_view Currency(std::string_view currency) { return currency.substr(0,
 
 }  // namespace
 
-char* PutTotalSeconds(char* out, int32_t seconds) { return PutSecondsUnit(PutInt(out, seconds, 7)); }
-
-char* PutSecondsUnit(char* out) { return PutText(out, " s"); }
-
-char* PutTotalCost(char* out, int32_t units, float unitPrice, std::string_view currency) {
-  return PutTotalCostCurrency(PutFixed2(out, AmountOf(units, unitPrice), 7), currency);
+char* PutTotalSeconds(NumberTextCache& cache, char* out, int32_t seconds) {
+  return PutText(PutInt(cache, out, seconds, 7), " s");
 }
 
-char* PutTotalCostCurrency(char* out, std::string_view currency) { return PutText(out, Currency(currency), 3); }
+char* PutTotalCost(NumberTextCache& cache, char* out, int32_t units, float unitPrice, std::string_view currency) {
+  return PutText(PutFixed2(cache, out, AmountOf(units, unitPrice), 7), Currency(currency), 3);
+}
 
 char* PutAddress(char* out, std::string_view nodeName) { return PutText(out, nodeName.substr(0, 19), 19); }
 

@@ -7,18 +7,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "display/number_text.h"
+
 // Room that every caller gives each of these writers.
 inline constexpr size_t kLiveFieldRoom = 128;
 
-// The counts ("%5d", "%7d") are PutInt of number_text.h.
+// The counts ("%5d", "%7d") are PutInt of number_text.h. The totals keep their number's text in a
+// cache from one repaint to the next.
 // "%7d s": the total connect time.
-char* PutTotalSeconds(char* out, int32_t seconds);
-// Its " s", behind a number written by other means.
-char* PutSecondsUnit(char* out);
+char* PutTotalSeconds(NumberTextCache& cache, char* out, int32_t seconds);
 // "%7.2f%3s": units times the unit price, then the currency right-aligned in 3 columns.
-char* PutTotalCost(char* out, int32_t units, float unitPrice, std::string_view currency);
-// Its currency, behind an amount written by other means.
-char* PutTotalCostCurrency(char* out, std::string_view currency);
+char* PutTotalCost(NumberTextCache& cache, char* out, int32_t units, float unitPrice, std::string_view currency);
 // "%19s" of the node name's first 19 characters.
 char* PutAddress(char* out, std::string_view nodeName);
 // "%5d sek.": the call's connect time.

@@ -27,7 +27,8 @@ TEST(LiveFields, CallCostShowsAmountCurrencyAndUnits) {
 
 TEST(LiveFields, TotalCostRightAlignsTheCurrencyIn3Columns) {
   auto cost = [](int32_t units, float price, const char* currency) {
-    return Text([&](char* out) { return PutTotalCost(out, units, price, currency); });
+    NumberTextCache cache;
+    return Text([&](char* out) { return PutTotalCost(cache, out, units, price, currency); });
   };
   EXPECT_EQ(cost(33, 0.12f, "DM"), "   3.96 DM");
   EXPECT_EQ(cost(33, 0.12f, "EUR"), "   3.96EUR");
@@ -51,7 +52,8 @@ TEST(LiveFields, CountsAndTimes) {
   EXPECT_EQ(Text([](char* out) { return PutInt(out, 12, 5); }), "   12");
   EXPECT_EQ(Text([](char* out) { return PutInt(out, 1234567, 7); }), "1234567");
   EXPECT_EQ(Text([](char* out) { return PutInt(out, -5, 7); }), "     -5");
-  EXPECT_EQ(Text([](char* out) { return PutTotalSeconds(out, 754); }), "    754 s");
+  NumberTextCache seconds;
+  EXPECT_EQ(Text([&](char* out) { return PutTotalSeconds(seconds, out, 754); }), "    754 s");
   EXPECT_EQ(Text([](char* out) { return PutCallSeconds(out, 45); }), "   45 sek.");
   EXPECT_EQ(Text([](char* out) { return PutCallSeconds(out, 123456); }), "123456 sek.");
 }

@@ -11,7 +11,6 @@
 #include "display/live_fields.h"
 #include "display/number_text.h"
 #include "display/screen_layout.h"
-#include "util/money.h"
 #include "util/text.h"
 #include "vocabulary/report_request.h"
 
@@ -191,14 +190,12 @@ char* StatusScreen::PutTotals(char* out, const CallTotals& totals) {
   if (Changes(kCalls, totals.calls))
     out = PutField(out, kCallsPlace, 20, [&](char* at) { return PutInt(texts_.calls, at, totals.calls, 7); });
   if (Changes(kSeconds, totals.seconds))
-    out = PutField(out, kSecondsPlace, 21,
-                   [&](char* at) { return PutSecondsUnit(PutInt(texts_.seconds, at, totals.seconds, 7)); });
+    out = PutField(out, kSecondsPlace, 21, [&](char* at) { return PutTotalSeconds(texts_.seconds, at, totals.seconds); });
   if (Changes(kUnits, totals.units))
     out = PutField(out, kUnitsPlace, 21, [&](char* at) { return PutInt(texts_.units, at, totals.units, 7); });
   if (Changes(kCost, totals.units)) {
-    double amount = AmountOf(totals.units, config_.einheitenPreis);
     out = PutField(out, kCostPlace, 21, [&](char* at) {
-      return PutTotalCostCurrency(PutFixed2(texts_.cost, at, amount, 7), config_.landesWaehrung.view());
+      return PutTotalCost(texts_.cost, at, totals.units, config_.einheitenPreis, config_.landesWaehrung.view());
     });
   }
   return out;
