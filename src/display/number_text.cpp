@@ -117,7 +117,7 @@ void Keep(NumberTextCache& cache, const char* out, const char* end, int64_t valu
   std::memcpy(cache.text, out, NumberTextCache::kRoom);  // one fixed-size copy; the room has it
 }
 
-// The numbers 0 to 999 as "%3d" writes them, four bytes apart; and 0 to 99 as "%2d".
+// The numbers 0 to 999 as "%3d" writes them, four bytes apart.
 constexpr auto kThreeColumns = [] {
   std::array<char, 4000> texts{};
   for (int n = 0; n < 1000; ++n) {
@@ -147,7 +147,8 @@ char* PutFiveColumns(char* out, uint32_t value, int width) {
 }  // namespace
 
 char* PutInt(char* out, int64_t value, int width) {
-  if (static_cast<uint64_t>(value) < 100000 && width >= 5 && width <= 16) return PutFiveColumns(out, static_cast<uint32_t>(value), width);
+  if (static_cast<uint64_t>(value) < 100000 && width >= 5 && width <= 16)
+    return PutFiveColumns(out, static_cast<uint32_t>(value), width);
   bool negative = value < 0;
   uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   return PutScaled(out, negative, magnitude, false, width);
@@ -174,8 +175,7 @@ char* PutFixed2(NumberTextCache& cache, char* out, double value, int width) {
     cache.form = NumberTextCache::kNothing;
     return PutFixed2(out, value, width);
   }
-  uint64_t lastFour = hundredths - cache.first;
-  if (lastFour < 10000 && cache.form == 2 * width + 1) return PutKeptText(cache, out, lastFour, 1);
+  if (char* end = PutKeptText(cache, out, hundredths, 2 * width + 1)) return end;
   char* end = PutScaled(out, false, hundredths, true, width);
   Keep(cache, out, end, static_cast<int64_t>(hundredths), 2 * width + 1);
   return end;

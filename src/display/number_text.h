@@ -39,18 +39,20 @@ struct NumberTextCache {
 // The same as PutInt and PutFixed2 (for widths up to 32), and cache keeps what they wrote.
 char* PutFixed2(NumberTextCache& cache, char* out, double value, int width);
 char* PutIntAnew(NumberTextCache& cache, char* out, int64_t value, int width);
-// The kept text at out with lastFour as its last four digits; stop is 1 when a full stop stands
-// between their two pairs (hundredths), else 0.
-inline char* PutKeptText(const NumberTextCache& cache, char* out, uint64_t lastFour, int stop) {
+// The kept text at out with the last four digits of value, when value (written in form) shares
+// all the others with the kept one; null otherwise. In hundredths (form odd) a full stop stands
+// between the two pairs of those four digits.
+inline char* PutKeptText(const NumberTextCache& cache, char* out, uint64_t value, int form) {
+  uint64_t lastFour = value - cache.first;  // wraps for values below
+  if (lastFour >= 10000 || cache.form != form) return nullptr;
   std::memcpy(out, cache.text, NumberTextCache::kRoom);  // one fixed-size copy; the room has it
   char* end = out + cache.length;
   auto four = static_cast<uint32_t>(lastFour);  // below 10^4: the cheaper division
-  std::memcpy(end - 4 - stop, kDecimalPairs + 2 * (four / 100), 2);
+  std::memcpy(end - 4 - (form & 1), kDecimalPairs + 2 * (four / 100), 2);
   std::memcpy(end - 2, kDecimalPairs + 2 * (four % 100), 2);
   return end;
 }
 inline char* PutInt(NumberTextCache& cache, char* out, int64_t value, int width) {
-  uint64_t lastFour = static_cast<uint64_t>(value) - cache.first;  // wraps for values below
-  if (lastFour >= 10000 || cache.form != 2 * width) return PutIntAnew(cache, out, value, width);
-  return PutKeptText(cache, out, lastFour, 0);
+  if (char* end = PutKeptText(cache, out, static_cast<uint64_t>(value), 2 * width)) return end;
+  return PutIntAnew(cache, out, value, width);
 }
