@@ -75,10 +75,12 @@ demo: deps build
 
 # Run time and peak memory of a day and a year report over 10^5, 10^6 and 10^7 generated lines,
 # next to `wc -l` on the same files. The data (about 0.9 GB) stays in build/bench-data for reuse.
-# Then the live-field repaint alone, and the unit count on a million calls of absurd length.
+# Then the bytes the status screen sends to a terminal, and the unit count on a million calls of
+# absurd length.
 bench: build
 	build/bench/zal_bench build/zalvaris build/bench-data
-	build/bench/zal_screen_bench > /dev/null
+	@for lines in 100000 1000000 10000000; do echo "$$lines lines:"; \
+	  build/bench/zal_pty_bench build/zalvaris build/bench-data/$$lines $$lines; done
 	build/bench/zal_unit_count_bench build/bench-data
 
 # The libFuzzer targets (tests/fuzz) are built with clang in a build directory of their own.

@@ -7,7 +7,8 @@
 // The data is generated once per size into the data directory (about 0.8 GB for 10^7 lines) and
 // reused by later runs. Every time is the best of three runs with a warm page cache, as wall
 // clock and as the child's processor time (the steadier figure on a busy machine); zalvaris
-// writes its screen to /dev/null. Peak memory is the child's maximum resident set size.
+// writes its plain lines (or, where named, its paced status screen) to /dev/null. Peak memory is
+// the child's maximum resident set size.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -34,17 +35,22 @@ struct Measurement {
   int exitCode = 0;
 };
 
-// Runs words in dir with stdin and stdout on /dev/null; the fastest of kRepeats runs. oneThread
-// sets ZALVARIS_THREADS=1, so that zalvaris reads the time files in its main thread.
-Measurement Measure(const std::vector<std::string>& words, const std::string& dir, bool oneThread = false) {
+// How zalvaris is run: as it runs by default with its output to /dev/null (plain lines), in one
+// thread (ZALVARIS_THREADS=1), or painting its status screen at the terminal's pace.
+enum class Variant { Default, OneThread, PacedScreen };
+
+// Runs words in dir with stdin and stdout on /dev/null; the fastest of kRepeats runs.
+Measurement Measure(const std::vector<std::string>& words, const std::string& dir, Variant variant = Variant::Default) {
   Measurement best;
   for (int repeat = 0; repeat < kRepeats; ++repeat) {
     auto start = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child == 0) {
       if (chdir(dir.c_str()) != 0) _exit(126);
-      if (oneThread) setenv("ZALVARIS_THREADS", "1", 1);
-      else unsetenv("ZALVARIS_THREADS");
+      unsetenv("ZALVARIS_THREADS");
+      unsetenv("ZALVARIS_SCREEN");
+      if (variant == Variant::OneThread) setenv("ZALVARIS_THREADS", "1", 1);
+      if (variant == Variant::PacedScreen) setenv("ZALVARIS_SCREEN", "paced", 1);
       int null = open("/dev/null", O_RDWR);
       dup2(null, 0);
       dup2(null, 1);
@@ -105,9 +111,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> dayReport = {zalvaris, "TAGESREPORT", "17", "06", "96"};
     const std::vector<std::string> yearReport = {zalvaris, "JAHRESREPORT", "96"};
     Measurement day = Measure(dayReport, dir);
-    Measurement dayOne = Measure(dayReport, dir, true);
+    Measurement dayOne = Measure(dayReport, dir, Variant::OneThread);
     Measurement year = Measure(yearReport, dir);
-    Measurement yearOne = Measure(yearReport, dir, true);
+    Measurement yearOne = Measure(yearReport, dir, Variant::OneThread);
+    Measurement yearScreen = Measure(yearReport, dir, Variant::PacedScreen);
     std::printf("%ld lines (%.0f MB)        wall time             cpu time (user+sys)   peak memory\n", lines,
                 std::filesystem::file_size(file) / 1e6);
     std::printf("  %-28s %8.3f s %14s %8.3f s %14s %6.1f MB\n", "wc -l", wc.seconds, "", wc.cpuSeconds, "",
@@ -116,6 +123,7 @@ int main(int argc, char** argv) {
     PrintRow("  in one thread", dayOne, wc);
     PrintRow("year report 1996 (1 in 3)", year, wc);
     PrintRow("  in one thread", yearOne, wc);
+    PrintRow("  with the paced screen", yearScreen, wc);
     std::fflush(stdout);
   }
   return 0;

@@ -1,7 +1,6 @@
 #include "display/console.h"
 
 #include <clocale>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <unistd.h>
 
 #include "util/cp437.h"
+#include "platform/terminal.h"
 #include "util/text.h"
 
 namespace {
@@ -23,20 +23,6 @@ std::string_view ReplacementOf(unsigned char b, bool utf8, ControlBytes controls
   if (controls == ControlBytes::Act && control) return {};
   if (utf8) return b >= 0x80 || control ? Cp437Glyph(b) : std::string_view{};
   return controls == ControlBytes::Shown && control ? "?" : std::string_view{};
-}
-
-// Screen texts are mostly plain ASCII: one look at eight bytes at a time tells whether the
-// standard-output path has anything to convert at all.
-bool HasHighBytes(std::string_view text) {
-  uint64_t any = 0;
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    any |= word;
-  }
-  for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
-  return (any & 0x8080808080808080ull) != 0;
 }
 
 int CountLineBreaks(std::string_view text) {
@@ -58,9 +44,11 @@ bool LocaleIsUtf8() {
   return codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
 }
 
-Console::Console(int fd, bool utf8) : fd_(fd), utf8_(utf8), buffer_(new char[kBufferSize]) {}
+Console::Console(int fd, bool utf8, bool colour)
+    : fd_(fd), utf8_(utf8), colour_(colour), buffer_(new char[kBufferSize]) {}
 
-Console::Console(std::string* capture, bool utf8) : capture_(capture), utf8_(utf8), buffer_(new char[kBufferSize]) {}
+Console::Console(std::string* capture, bool utf8, bool colour)
+    : capture_(capture), utf8_(utf8), colour_(colour), buffer_(new char[kBufferSize]) {}
 
 Console::~Console() { Flush(); }
 
@@ -83,25 +71,10 @@ void Console::Emit(const char* data, size_t size) {
   used_ += size;
 }
 
-char* Console::Room(size_t size) {
-  if (used_ + size > kBufferSize) Flush();
-  return buffer_.get() + used_;
-}
-
-void Console::Took(const char* end, const CursorMove& lastMove) {
-  used_ = static_cast<size_t>(end - buffer_.get());
-  row_ = lastMove.row > 0 ? lastMove.row - 1 : 0;
-}
-
-bool Console::GoesOutAsIs(std::string_view text) const { return !utf8_ || !HasHighBytes(text); }
+bool Console::ReadyForMore() const { return capture_ != nullptr || CanWriteWithoutWaiting(fd_); }
 
 void Console::EmitText(std::string_view text, ControlBytes controls) {
-  const bool own = controls == ControlBytes::Act;
-  if (own) row_ += CountLineBreaks(text);
-  // Nothing to replace: the cells and the program's own text without UTF-8, and plain ASCII of
-  // the program's own.
-  if (!utf8_ && controls != ControlBytes::Shown) return Emit(text.data(), text.size());
-  if (utf8_ && own && !HasHighBytes(text)) return Emit(text.data(), text.size());
+  if (controls == ControlBytes::Act) row_ += CountLineBreaks(text);
   size_t done = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     std::string_view replacement = ReplacementOf(static_cast<unsigned char>(text[i]), utf8_, controls);
@@ -116,16 +89,6 @@ void Console::EmitText(std::string_view text, ControlBytes controls) {
 void Console::Write(std::string_view text) { EmitText(text, ControlBytes::Act); }
 
 void Console::WriteInput(std::string_view text) { EmitText(text, ControlBytes::Shown); }
-
-void Console::Printf(const char* format, ...) {
-  char text[1024];
-  va_list args;
-  va_start(args, format);
-  int n = std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  if (n < 0) return;
-  Write(std::string_view(text, static_cast<size_t>(n) < sizeof text ? n : sizeof text - 1));
-}
 
 void Console::Flush() {
   HandOn(buffer_.get(), used_);
@@ -147,10 +110,11 @@ void Console::MoveCursor(const CursorMove& move) {
 void Console::WriteCells(std::string_view text, int row, int column, unsigned char attribute) {
   std::string head = "\x1b" "7";
   head += MoveTo(row + 1, column + 1).view();
-  head += "\x1b[" + SgrForAttribute(attribute) + "m";
+  if (colour_) head += "\x1b[" + SgrForAttribute(attribute) + "m";
   Emit(head.data(), head.size());
   EmitText(text, ControlBytes::Glyphs);
-  Emit("\x1b[0m\x1b" "8", 6);
+  if (colour_) Emit("\x1b[0m", 4);
+  Emit("\x1b" "8", 2);
 }
 
 std::string Cp437ToUtf8(std::string_view text, bool glyphs_for_controls) {

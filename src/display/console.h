@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "util/text.h"
 
 // The bytes of ESC [ row ; column H. Built at compile time for the fixed places of the screen, so
 // that texts can carry their own cursor moves (the implied row does not follow those) or be
@@ -62,10 +61,11 @@ class Console {
  public:
   static constexpr size_t kBufferSize = 1 << 16;
 
-  // A console on file descriptor fd.
-  Console(int fd, bool utf8);
+  // A console on file descriptor fd; without colour, the cell writes leave out their colour
+  // attributes (NO_COLOR).
+  Console(int fd, bool utf8, bool colour = true);
   // A console that collects what it hands on in *capture (tests).
-  Console(std::string* capture, bool utf8);
+  Console(std::string* capture, bool utf8, bool colour = true);
   ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -78,20 +78,9 @@ class Console {
   // console showed it, and as '?' on any other; one character either way, so widths stay.
   void WriteInput(std::string_view text);
 
-  // For output that is built in place: room for size bytes (at most kBufferSize) of the program's
-  // own text that needs no conversion (ASCII without line breaks, or any bytes when the console
-  // does not convert), written straight into the buffer. Took hands the bytes up to end on, the
-  // last cursor move among them being lastMove. Nothing else may be written in between.
-  char* Room(size_t size);
-  void Took(const char* end, const CursorMove& lastMove);
-  // Whether text of the program's own would go out as it is through Room, needing no conversion.
-  bool GoesOutAsIs(std::string_view text) const;
-  // Whether text from outside would go out as it is through Room: no control byte, and nothing
-  // the console converts. The text must be readable 32 bytes far, whatever its length, as the
-  // fields built in a room are.
-  bool ShowsInputAsIs(std::string_view text) const { return !HasControlByteIn32(text, utf8_); }
-  // printf-style text; the result is code page 437 like every other text.
-  void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Whether the terminal has taken what was handed to it so far and has room for more, so that a
+  // paint that may wait for it does not hold the run up. Always true for a console that collects.
+  bool ReadyForMore() const;
   // Hands everything buffered on.
   void Flush();
 
@@ -104,7 +93,8 @@ class Console {
 
   // Stands in for the video service's cell writes: writes text into the screen cells from (row,
   // column), both counted from 0, all in one colour attribute (PC palette: low nibble foreground,
-  // high nibble background), and leaves the cursor where it was. Bytes show as their code page
+  // high nibble background; left out on a console without colour), and leaves the cursor where it
+  // was. Bytes show as their code page
   // 437 glyphs, those of the control range too (the screen's arrows 0x19 and 0x1A); without UTF-8
   // every byte goes out as it is.
   void WriteCells(std::string_view text, int row, int column, unsigned char attribute);
@@ -112,6 +102,8 @@ class Console {
   // The cursor row, counted from 0, that the program's own output implies (after the last
   // CursorTo or ClearScreen and the line breaks written since).
   int ImpliedRow() const { return row_; }
+  // Whether the console converts to UTF-8.
+  bool utf8() const { return utf8_; }
 
  private:
   void Emit(const char* data, size_t size);
@@ -121,9 +113,10 @@ class Console {
   int fd_ = -1;
   std::string* capture_ = nullptr;
   bool utf8_ = false;
+  bool colour_ = true;
   int row_ = 0;
-  // The live fields are repainted after every counted call: a large buffer keeps that to a few
-  // system calls per second.
+  // Painted after every counted call (ZALVARIS_SCREEN=every), the live fields make megabytes: a
+  // large buffer keeps that to a few system calls per second.
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
 };

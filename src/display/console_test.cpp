@@ -111,6 +111,12 @@ TEST(Console, CellWriteSavesMovesColoursWritesResetsAndRestores) {
   ConsoleOutput out(true);
   out.console.WriteCells("\xB3\x1A x", 12, 26, 0x0C);
   EXPECT_EQ(out.bytes(), "\x1b" "7\x1b[13;27H\x1b[0;91;40m\xe2\x94\x82\xe2\x86\x92 x\x1b[0m\x1b" "8");
+  // Without colour (NO_COLOR) the same cells, and no attribute at all.
+  std::string plain;
+  Console noColour(&plain, true, false);
+  noColour.WriteCells("\xB3\x1A x", 12, 26, 0x0C);
+  noColour.Flush();
+  EXPECT_EQ(plain, "\x1b" "7\x1b[13;27H\xe2\x94\x82\xe2\x86\x92 x\x1b" "8");
 }
 
 TEST(Console, CursorSequencesAndTheImpliedRow) {

@@ -1,49 +1,62 @@
 #include "display/live_fields.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
-#include "display/number_text.h"
-#include "util/field.h"
 #include "util/money.h"
 
 namespace {
 
-// Appends text right-aligned in width columns (printf "%*s"). The fields' texts are short: their
-// blanks go in one fixed-size copy, whose bytes behind them the text covers or leaves as scratch.
-[[gnu::always_inline]] inline char* PutText(char* out, std::string_view text, size_t width = 0) {
-  if (width > text.size()) {
-    size_t blanks = width - text.size();
-    if (blanks <= 32) std::memcpy(out, "                                ", 32);
-    else std::memset(out, ' ', blanks);
-    out += blanks;
-  }
-  if (text.size() <= 32) CopyShort(out, text.data(), text.size());
-  else std::memcpy(out, text.data(), text.size());
-  return out + text.size();
+FieldText Formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+FieldText Formatted(const char* format, ...) {
+  FieldText text;
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(text.bytes, sizeof text.bytes, format, args);
+  va_end(args);
+  text.size = n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof text.bytes - 1);
+  return text;
 }
 
-// Currency texts are at most 3 characters (their field's capacity); a longer one is cut so that
-// every field keeps within its room.
+// The text right-aligned (or, with left, left-aligned) in width columns. Copied byte by byte
+// rather than through "%s", since a text from a time file may hold a zero byte.
+FieldText Padded(std::string_view text, size_t width, bool left) {
+  FieldText field;
+  text = text.substr(0, sizeof field.bytes);
+  size_t blanks = std::min(width > text.size() ? width - text.size() : 0, sizeof field.bytes - text.size());
+  std::memset(field.bytes, ' ', blanks + text.size());
+  std::memcpy(field.bytes + (left ? 0 : blanks), text.data(), text.size());
+  field.size = blanks + text.size();
+  return field;
+}
+
+// Currency texts are at most 3 characters (their field's capacity).
 std::string_view Currency(std::string_view currency) { return currency.substr(0, 3); }
+
+int Width(std::string_view text) { return static_cast<int>(text.size()); }
 
 }  // namespace
 
-char* PutTotalSeconds(NumberTextCache& cache, char* out, int32_t seconds) {
-  return PutText(PutInt(cache, out, seconds, 7), " s");
+FieldText CountText(int64_t count, int width) { return Formatted("%*lld", width, static_cast<long long>(count)); }
+
+FieldText TotalSecondsText(int64_t seconds) { return Formatted("%7lld s", static_cast<long long>(seconds)); }
+
+FieldText TotalCostText(int64_t units, float unitPrice, std::string_view currency) {
+  currency = Currency(currency);
+  return Formatted("%7.2f%*s%.*s", AmountOf(units, unitPrice), 3 - Width(currency), "", Width(currency),
+                   currency.data());
 }
 
-char* PutTotalCost(NumberTextCache& cache, char* out, int32_t units, float unitPrice, std::string_view currency) {
-  return PutText(PutFixed2(cache, out, AmountOf(units, unitPrice), 7), Currency(currency), 3);
-}
+FieldText AddressText(std::string_view nodeName) { return Padded(nodeName.substr(0, 19), 19, false); }
 
-char* PutAddress(char* out, std::string_view nodeName) { return PutText(out, nodeName.substr(0, 19), 19); }
+FieldText AreaCodeText(std::string_view areaCode, size_t width) { return Padded(areaCode, width, true); }
 
-char* PutCallSeconds(char* out, int32_t seconds) { return PutText(PutInt(out, seconds, 5), " sek."); }
+FieldText CallSecondsText(int32_t seconds) { return Formatted("%5d sek.", seconds); }
 
-char* PutCallStatus(char* out, int32_t failed) { return PutText(out, failed != 0 ? "FAILED" : "OK    "); }
+FieldText CallStatusText(bool failed) { return Formatted("%s", failed ? "FAILED" : "OK    "); }
 
-char* PutCallCost(char* out, int32_t units, float unitPrice, std::string_view currency) {
-  out = PutText(PutFixed2(out, AmountOf(units, unitPrice), 5), " ");
-  out = PutText(PutText(out, Currency(currency)), " = ");
-  return PutText(PutInt(out, units, 3), " Einh.");
+FieldText CallCostText(int32_t units, float unitPrice, std::string_view currency) {
+  currency = Currency(currency);
+  return Formatted("%5.2f %.*s = %3d Einh.", AmountOf(units, unitPrice), Width(currency), currency.data(), units);
 }

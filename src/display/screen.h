@@ -1,7 +1,7 @@
-// The full-screen status display: the frame drawn once per run, and the fields written into it.
+// The full-screen status display: the frame drawn once per run, and the live fields written into
+// it as calls are counted.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -9,8 +9,6 @@
 #include "calls/totals.h"
 #include "config/config.h"
 #include "display/console.h"
-#include "display/live_fields.h"
-#include "display/number_text.h"
 #include "util/field.h"
 
 // Fixed places of the status screen, as CursorTo takes them (row and column from 1).
@@ -24,23 +22,60 @@ inline constexpr ScreenPosition kLogFileLine1{14, 30};  // the time file being r
 inline constexpr ScreenPosition kLogFileLine2{15, 30};  // the report file being written
 inline constexpr ScreenPosition kClosingLine{21, 0};    // the run's closing line below the frame
 
-// The status screen of one run, drawn on a console. It remembers what its live fields show, so
-// that a repaint writes only the fields whose text changes: the screen ends up exactly as if every
-// field were written again, with a fraction of the output (ten million calls would otherwise send
-// gigabytes to the terminal). The unit price, the currency and the zone names come from config.
-// The node name, the area code and the paths come from outside: they go out as text that never
-// acts on the terminal.
+// How often the live fields reach the terminal.
+enum class ScreenPace {
+  EveryCall,  // after every counted call, as the original did on its video memory
+  Paced,      // at most every kPaintInterval, and whenever anything else is written
+};
+inline constexpr int64_t kPaintIntervalMs = 40;
+
+// What the live fields show, or are to show: the figures of the last counted call.
+struct LiveState {
+  int32_t zoneCalls[kZoneCount] = {};
+  int64_t calls = 0;
+  int64_t seconds = 0;
+  int64_t units = 0;
+  Field<29> nodeName;
+  Field<14> areaCode;
+  int32_t callSeconds = 0;
+  bool failed = false;
+  int32_t callUnits = 0;
+};
+
+// The dot row of the all-nodes report: dots grow from column 79 leftwards to column 49, are then
+// wiped from the right the same way, and so on, one step per call; a step at the turn moves the
+// cursor to column 49 and writes nothing.
+struct ProgressBar {
+  static constexpr int kCells = 31;
+  int countdown = 0;
+  int phase = 1;
+  char cells[kCells];  // what the row shows, column 49 first
+  ProgressBar() { Clear(); }
+  void Clear();
+  // One step; the column (from 1) it wrote, or 0 for a turn.
+  int Step();
+};
+
+// The status screen of one run, drawn on a console. Counted calls only update the latest state;
+// a paint writes the fields whose value differs from what they show. With ScreenPace::EveryCall
+// every call is painted, which is the byte stream of earlier versions; paced, a paint happens
+// when kPaintIntervalMs have passed since the last one and the terminal has taken that one, and
+// before anything else is written to the screen, so that the screen always ends as if every call
+// had been painted. The unit price, the currency and the zone names come from config. The node
+// name, the area code and the paths come from outside: they go out as text that never acts on the
+// terminal.
 class StatusScreen {
  public:
-  StatusScreen(Console& console, const Config& config);
+  // now: the milliseconds clock that paces the paints.
+  StatusScreen(Console& console, const Config& config, ScreenPace pace, int64_t (*now)());
 
   // Draws the frame, labels and status label for the report kind (and the figure for kind 20).
   void Draw(int kind);
-  // Repaints the live fields after a counted call: totals, zone counts, the call itself.
-  void ShowCallStatus(const CallTotals& totals, const CallRecord& call, int kind);
-  // One step of the dot row of the all-nodes report: dots grow from column 79 leftwards to column
-  // 49, are then wiped from the right the same way, and so on, one step per call.
-  void AdvanceProgressBar();
+  // A call was counted: the totals and the call become the latest state (and the progress bar
+  // steps in the all-nodes report).
+  void CallCounted(const CallTotals& totals, const CallRecord& call);
+  // Writes what differs between the latest state and the screen, and hands it to the terminal.
+  void PaintLatest();
   // LogFileLine1: the time file being read (blanked first, long paths shown by their tail).
   void ShowTimeFilePath(std::string_view path);
   // LogFileLine2: the report file being written (not blanked first).
@@ -49,65 +84,41 @@ class StatusScreen {
   void ShowStatus(std::string_view text);
 
  private:
-  enum NumberSlot { kCalls, kSeconds, kUnits, kCost, kCallSeconds, kStatus, kSlotCount };
-  // Room for all live fields of one repaint (the numbers, node, area code and the call's cost),
-  // each with its cursor move.
-  static constexpr size_t kFieldsRoom = (kZoneCount + kSlotCount + 3) * (sizeof(CursorMove) + kLiveFieldRoom);
-
-  // What the live fields show.
-  struct ShownFields {
-    int64_t number[kSlotCount];
-    int32_t zoneCalls[kZoneCount] = {};
-    uint32_t zoneCallsKnown;  // a bit for each zone whose count is shown
-    bool nodeNameKnown;
-    bool areaCodeKnown;
-    Field<29> nodeName;
-    Field<14> areaCode;
-    bool pricingKnown;  // false until the first repaint after the screen was drawn
-    float unitPrice;
-    Field<3> currency;
+  // The live fields in the order a paint writes them: the zone counts, then these. The call's
+  // cost, written last, is always written.
+  enum FieldSlot {
+    kCalls = kZoneCount, kSeconds, kUnits, kCost, kAddress, kAreaCode, kCallSeconds, kStatus, kSlotCount
   };
 
-  void ForgetShownFields();
-  void FindNamedZones();
-  void ForgetIfPricingChanged();
-  bool Changes(NumberSlot slot, int64_t value);
-  template <typename Writer>
-  char* PutField(char* out, const CursorMove& place, size_t room, Writer write);
-  template <typename Writer>
-  char* PutInputField(char* out, const CursorMove& place, size_t room, Writer write);
-  char* PutZoneCounts(char* out, const CallTotals& totals);
-  char* PutTotals(char* out, const CallTotals& totals);
-  char* PutCall(char* out, const CallRecord& call);
-  char* PutCallCostOf(char* out, int32_t units);
-  char* StartFields();
-  void EndFields(const char* end);
+  bool HasLongCallText(const CallRecord& call) const;
+  bool PaintDue();
+  void Paint();
+  void PaintProgressBar();
+  void PaintZoneCounts();
+  void PaintTotals();
+  void PaintCall();
+  bool Changes(int slot, int64_t value);
+  template <size_t N>
+  bool TextChanges(int slot, Field<N>& shown, std::string_view value);
+  void PutField(ScreenPosition place, size_t room, std::string_view text, bool fromOutside = false);
+  void ForgetShown();
   void WritePathTail(std::string_view path);
 
   Console& console_;
   const Config& config_;
-  ShownFields shown_;
-  // The live fields of a repaint are built straight in the console's buffer, unless the
-  // currency needs the console's conversion; then here, and written as text.
-  bool fieldsDirect_ = true;
-  // The call-cost field for the unit counts most calls have, made once per pricing.
-  struct CallCostText {
-    uint8_t length = 0;  // 0 while not made yet
-    char text[31];
-  };
-  std::array<CallCostText, 64> callCosts_{};
-  // The texts of the counts and totals: most repaints change only their last digits.
-  struct NumberTexts {
-    NumberTextCache zoneCalls[kZoneCount];
-    NumberTextCache calls;
-    NumberTextCache seconds;
-    NumberTextCache units;
-    NumberTextCache cost;
-  };
-  NumberTexts texts_;
-  char* fieldsStart_ = nullptr;
-  char ownFields_[kFieldsRoom];
-  uint32_t namedZones_ = 0;  // a bit for each zone whose count is shown
-  int progressCountdown_ = 0;
-  int progressPhase_ = 1;
+  const ScreenPace pace_;
+  int64_t (*now_)();
+  int kind_ = 0;
+  bool unpainted_ = false;  // whether a call was counted since the last paint
+  LiveState latest_;
+  // What the fields show: the value each was last written with, and whether it still shows it
+  // (none after the frame is drawn, or after a text longer than its room spilled onto others).
+  int64_t shownNumber_[kSlotCount] = {};
+  bool shown_[kSlotCount] = {};
+  Field<29> shownNodeName_;
+  Field<14> shownAreaCode_;
+  ProgressBar latestBar_;
+  ProgressBar shownBar_;
+  int lastBarColumn_ = -1;  // every-call mode: the step the latest call made, -1 for none
+  int64_t lastPaint_ = 0;
 };

@@ -15,7 +15,11 @@ namespace {
 
 using namespace std::literals;
 
-// A status screen on a console that collects code page 437 bytes.
+// The clock the screens of these tests are paced by, in milliseconds.
+int64_t fakeNow = 0;
+int64_t FakeClock() { return fakeNow; }
+
+// A status screen on a console that collects code page 437 bytes, every call painted.
 class ScreenTest : public ::testing::Test {
  protected:
   std::string Flushed() {
@@ -31,7 +35,7 @@ class ScreenTest : public ::testing::Test {
   std::string bytes_;
   std::unique_ptr<Config> config = std::make_unique<Config>();
   Console console{&bytes_, false};
-  StatusScreen status{console, *config};
+  StatusScreen status{console, *config, ScreenPace::EveryCall, FakeClock};
 };
 
 // How a console without UTF-8 shows a text from outside: each control byte as '?'.
@@ -135,8 +139,8 @@ TEST_F(ScreenTest, ShowCallStatusFillsEveryLiveField) {
   totals.zoneCalls[3] = 1;
   status.Draw(8);
   totals.calls = 4, totals.seconds = 754, totals.units = 40;
-  status.ShowCallStatus(totals, Call("2:2410/35.7@fidonet.org", "0241", 45, 1, 33), 8);
-  status.ShowCallStatus(totals, Call("2:24/5", "030", 45, 0, 33), 8);
+  status.CallCounted(totals, Call("2:2410/35.7@fidonet.org", "0241", 45, 1, 33));
+  status.CallCounted(totals, Call("2:24/5", "030", 45, 0, 33));
   TestTerminal screen;
   screen.Feed(Flushed());
   EXPECT_EQ(screen.text[7].substr(0, 26), "\xB3  City           :    3  ");
@@ -161,7 +165,7 @@ TEST_F(ScreenTest, NodeReportRepaintLeavesTheFigureAlone) {
   totals.zoneCalls[0] = 7;
   status.Draw(20);
   totals.calls = 7;
-  status.ShowCallStatus(totals, Call("2:24/5", "030", 45, 0, 3), 20);
+  status.CallCounted(totals, Call("2:24/5", "030", 45, 0, 3));
   TestTerminal screen;
   screen.Feed(Flushed());
   EXPECT_EQ(screen.text[7].substr(1, 25), "          /   \\          ");
@@ -175,15 +179,36 @@ TEST_F(ScreenTest, ARepaintWritesOnlyWhatChanges) {
   CallTotals totals;
   totals.calls = 1;
   CallRecord call = Call("2:24/5", "030", 45, 0, 33);
-  status.ShowCallStatus(totals, call, 8);
+  status.CallCounted(totals, call);
   std::string before = Flushed();
-  status.ShowCallStatus(totals, call, 8);
+  status.CallCounted(totals, call);
   // The cost of the call is always written last, so the cursor ends where it always does.
   EXPECT_EQ(Flushed().substr(before.size()), "\x1b[12;60H 3.96 DM =  33 Einh.");
 }
 
-// Random runs with odd names, prices and currencies: after every call the screen and the cursor
-// must be exactly what writing every field every time leaves.
+// The dot row of the all-nodes report as the screen's description gives it: one step per call.
+struct DotRowModel {
+  int countdown = 0;
+  int phase = 1;
+  std::string Step() {
+    char text[32];
+    if (countdown == 0) {
+      countdown = 31;
+      phase = 1 - phase;
+      std::snprintf(text, sizeof text, "\x1b[19;49H");
+      return text;
+    }
+    std::snprintf(text, sizeof text, "\x1b[19;%dH%c", countdown + 48, phase == 0 ? '.' : ' ');
+    --countdown;
+    return text;
+  }
+};
+
+// Random runs with odd names, prices and currencies. Painted after every call, the screen and the
+// cursor must be exactly what writing every field every time leaves, after every call; paced by a
+// clock that jumps at random, the screen must be the same whenever something else is written to
+// it and at the end: the same remains of longer texts, and the same damage where a long cost ran
+// over the frame.
 TEST_F(ScreenTest, RepaintsLeaveTheScreenOfFullRepaints) {
   std::mt19937 random(4711);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -194,6 +219,10 @@ TEST_F(ScreenTest, RepaintsLeaveTheScreenOfFullRepaints) {
   const std::string_view kAreas[] = {"030", "0241", "02421", "", "0123456789abcd", "02\x1b[31m41\0"sv};
   const float kPrices[] = {0.0f, 0.12f, 0.115f, 23.5f, 1e9f, 1e30f};
   const char* const kCurrencies[] = {"DM", "EUR", "", "X"};
+  std::string pacedBytes;
+  Console pacedConsole(&pacedBytes, false);
+  StatusScreen paced(pacedConsole, *config, ScreenPace::Paced, FakeClock);
+  int calls = 0, paints = 0;
   for (int run = 0; run < 60; ++run) {
     for (TariffZone& zone : config->zones) zone.name = kNames[pick(5)];
     config->einheitenPreis = kPrices[pick(6)];
@@ -202,27 +231,50 @@ TEST_F(ScreenTest, RepaintsLeaveTheScreenOfFullRepaints) {
     bytes_.clear();
     status.Draw(kind);
     std::string drawn = Flushed();
-    TestTerminal fast, full;
+    TestTerminal fast, full, pacedTerminal;
     fast.Feed(drawn);
     full.Feed(drawn);
+    pacedBytes.clear();
+    paced.Draw(kind);
+    pacedConsole.Flush();
+    pacedTerminal.Feed(pacedBytes);
+    DotRowModel dots;
     CallTotals totals;
     for (int i = 0; i < 40; ++i) {
-      // Now and then the pricing changes between two calls; most calls have few units.
-      if (pick(10) == 0) config->einheitenPreis = kPrices[pick(6)];
+      // Most calls have few units; some totals jump by exactly 10,000, which changes more than the
+      // last four digits.
       int units = pick(2) != 0 ? pick(70) : pick(4) * pick(400);
       CallRecord call = Call(kNodes[pick(7)], kAreas[pick(6)], pick(3) * 60, pick(2), units);
       totals.zoneCalls[pick(10)] += 1;
       totals.calls += pick(2), totals.units += call.units, totals.seconds += call.connectSeconds;
+      if (pick(8) == 0) totals.seconds += 10000, totals.units += 10000, totals.calls += 10000;
       bytes_.clear();
-      status.ShowCallStatus(totals, call, kind);
+      status.CallCounted(totals, call);
       fast.Feed(Flushed());
-      full.Feed(FullRepaint(*config, totals, call, kind));
+      full.Feed((kind == 20 ? dots.Step() : "") + FullRepaint(*config, totals, call, kind));
       ASSERT_EQ(fast.text, full.text) << "run " << run << " call " << i;
       ASSERT_EQ(fast.row, full.row);
       ASSERT_EQ(fast.column, full.column);
       ASSERT_EQ(fast.wrapPending, full.wrapPending);
+
+      fakeNow += pick(4) * 5;
+      pacedBytes.clear();
+      paced.CallCounted(totals, call);
+      const bool written = pick(10) == 0;
+      if (written) paced.ShowStatus("");  // paints the latest state before it writes
+      pacedConsole.Flush();
+      paints += pacedBytes.empty() ? 0 : 1;
+      ++calls;
+      pacedTerminal.Feed(pacedBytes);
+      if (written) ASSERT_EQ(pacedTerminal.text, full.text) << "run " << run << " call " << i;
     }
+    pacedBytes.clear();
+    paced.PaintLatest();
+    pacedConsole.Flush();
+    pacedTerminal.Feed(pacedBytes);
+    ASSERT_EQ(pacedTerminal.text, full.text) << "run " << run;
   }
+  EXPECT_LT(paints, calls * 3 / 4) << paints << " paints for " << calls << " calls";
 }
 
 // The program's own bytes in what the screen wrote are its cursor moves; what is left of its
@@ -250,9 +302,9 @@ TEST_F(ScreenTest, TimeFileTextsAndPathsShowAsText) {
     SCOPED_TRACE(utf8 ? "UTF-8" : "code page 437");
     std::string bytes;
     Console console(&bytes, utf8);
-    StatusScreen screen(console, *config);
+    StatusScreen screen(console, *config, ScreenPace::EveryCall, FakeClock);
     screen.ShowTimeFilePath(path);
-    screen.ShowCallStatus(CallTotals(), Call(node, area, 45, 0, 3), 8);
+    screen.CallCounted(CallTotals(), Call(node, area, 45, 0, 3));
     screen.ShowReportPath("rep/" + path);
     console.Flush();
     for (char c : WithoutCursorMoves(bytes))

@@ -91,3 +91,10 @@ int RowOfPositionReport(std::string_view report) {
   if (i == 2 || i >= report.size() || report[i] != ';' || row < 1) return -1;
   return row - 1;
 }
+
+bool CanWriteWithoutWaiting(int fd) {
+  pollfd output{fd, POLLOUT, 0};
+  return poll(&output, 1, 0) == 1 && (output.revents & POLLOUT) != 0;
+}
+
+bool IsTerminal(int fd) { return isatty(fd) == 1; }

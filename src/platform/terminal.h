@@ -19,3 +19,10 @@ int CursorRow(int impliedRow);
 // The row, counted from 0, of a cursor position report "ESC [ row ; col R"; -1 when the text is
 // no such report.
 int RowOfPositionReport(std::string_view report);
+
+// Whether a write to fd would not wait now: a terminal that has not taken what it was given
+// (a slow link, a paused window) says no.
+bool CanWriteWithoutWaiting(int fd);
+
+// Whether fd is a terminal.
+bool IsTerminal(int fd);

@@ -22,8 +22,11 @@ Status Zwischenbericht(const ReportContext& context, std::string_view timeFilePa
                        int32_t seconds) {
   const Config& config = context.config;
   return TracedWriter(context.trace, "Zwischenbericht", [&] {
-    return WriteReportFile(ReportPath(config.kostLog, "zwischen.ber"), "ab+",
-                           InReportCharset(config.reportZeichensatz,
-                                           InterimBlock(timeFilePath, calls, units, seconds, config, LongDateTime())));
+    std::string path = ReportPath(config.kostLog, "zwischen.ber");
+    Status written = WriteReportFile(path, "ab+", InReportCharset(config.reportZeichensatz,
+                                                                  InterimBlock(timeFilePath, calls, units, seconds,
+                                                                               config, LongDateTime())));
+    if (written.ok()) context.display.FileWritten(WrittenFile::InterimReport, path);
+    return written;
   });
 }

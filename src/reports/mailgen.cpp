@@ -109,7 +109,8 @@ namespace {
 
 // Creates a message in the open area and stores it. posted tells whether it reached the area
 // whole; the status carries the conditions that end the run at once.
-Status PostMessage(const Trace& trace, MsgArea& area, const Config& config, std::string& text, bool& posted) {
+Status PostMessage(const Trace& trace, MsgArea& area, const Config& config, std::string& text, bool& posted,
+                   uint32_t& number) {
   if (Status traced = trace.Log("   Mailgen: \x99" "ffne Msg"); !traced.ok()) return traced;
   auto message = MsgOpenMessage(area, kCreateMessage, 0);
   if (!message) return NumberedFatal(111);
@@ -130,6 +131,7 @@ Status PostMessage(const Trace& trace, MsgArea& area, const Config& config, std:
   // The text is stored with its terminating NUL.
   if (Status traced = trace.Log("   Mailgen: Schreibe Msg"); !traced.ok()) return traced;
   posted = MsgWriteMessage(*message, header, std::string_view(text.c_str(), text.size() + 1), control);
+  number = message->number;
   if (Status traced = trace.Log("   Mailgen: Schlie\xE1" "e MsgBase"); !traced.ok()) return traced;
   posted = MsgCloseMessage(std::move(message)) && posted;
   return {};
@@ -157,11 +159,13 @@ Status Mailgen(const ReportContext& context, const CallTotals& totals) {
   if (!area) return NumberedFatal(110);
 
   bool posted = false;
-  if (Status status = PostMessage(trace, *area, config, text, posted); !status.ok()) return status;
+  uint32_t number = 0;
+  if (Status status = PostMessage(trace, *area, config, text, posted, number); !status.ok()) return status;
   if (Status traced = trace.Log("   Mailgen: Schlie\xE1" "e Msgapic.lib"); !traced.ok()) return traced;
   posted = MsgCloseArea(std::move(area)) && posted;
   MsgKitStop(kit);
   // A message that did not reach the area must not end the run as if it had been posted.
   if (!posted) return NumberedFatal(111);
+  context.display.MessagePosted(config.msgPfad.view(), number);
   return {};
 }

@@ -70,7 +70,9 @@ Status Nodebericht(const ReportContext& context, const NodeList& nodes) {
   return TracedWriter(context.trace, "Nodebericht", [&] {
     std::string path = ReportPath(context.config.kostLog, kNodeReportFileName);
     context.display.ShowReportPath(path);
-    return ReplaceReportFile(path, InReportCharset(context.config.reportZeichensatz,
-                                                   NodeReportText(nodes, context.config, LongDateTime())));
+    Status written = ReplaceReportFile(path, InReportCharset(context.config.reportZeichensatz,
+                                                             NodeReportText(nodes, context.config, LongDateTime())));
+    if (written.ok()) context.display.FileWritten(WrittenFile::Report, path);
+    return written;
   });
 }

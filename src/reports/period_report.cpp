@@ -54,8 +54,10 @@ Status Hauptbericht(const ReportContext& context, const CallTotals& totals) {
   return TracedWriter(context.trace, "Hauptbericht", [&] {
     std::string path = ReportPath(context.config.kostLog, PeriodReportFileName(context.request));
     context.display.ShowReportPath(path);
-    return ReplaceReportFile(path, InReportCharset(context.config.reportZeichensatz,
-                                                   PeriodReportText(context.config, context.request, totals,
-                                                                    LongDateTime())));
+    Status written = ReplaceReportFile(path, InReportCharset(context.config.reportZeichensatz,
+                                                             PeriodReportText(context.config, context.request,
+                                                                              totals, LongDateTime())));
+    if (written.ok()) context.display.FileWritten(WrittenFile::Report, path);
+    return written;
   });
 }

@@ -62,7 +62,7 @@ Status ReportExports::FinishCallCsv() {
   if (!callCsv_ && report_ == Report::SingleConnection) return {};
   return TracedWriter(context_.trace, "CsvExport", [&] {
     if (!callCsv_) callCsv_.emplace(ExportPath(".csv"), kCallCsvHeader);
-    return callCsv_->Commit();
+    return Announced(WrittenFile::Csv, ExportPath(".csv"), callCsv_->Commit());
   });
 }
 
@@ -71,13 +71,19 @@ Status ReportExports::WriteNodeCsv(const NodeList& nodes) const {
     CsvExportFile csv(ExportPath(".csv"), kNodeCsvHeader);
     for (const NodeEntry& node : nodes.nodes)
       if (Status written = csv.AddNode(node, context_.config); !written.ok()) return written;
-    return csv.Commit();
+    return Announced(WrittenFile::Csv, ExportPath(".csv"), csv.Commit());
   });
 }
 
 Status ReportExports::WriteChart() const {
   return TracedWriter(context_.trace, "Grafik", [&] {
-    return ReplaceReportFile(ExportPath(".svg"),
-                             CostChartSvg(context_.request, chartPeriod_, chartUnits_, context_.config));
+    std::string path = ExportPath(".svg");
+    return Announced(WrittenFile::Chart, path,
+                     ReplaceReportFile(path, CostChartSvg(context_.request, chartPeriod_, chartUnits_, context_.config)));
   });
+}
+
+Status ReportExports::Announced(WrittenFile file, std::string_view path, Status written) const {
+  if (written.ok()) context_.display.FileWritten(file, path);
+  return written;
 }

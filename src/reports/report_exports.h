@@ -40,6 +40,8 @@ class ReportExports {
   Status FinishCallCsv();
   Status WriteNodeCsv(const NodeList& nodes) const;
   Status WriteChart() const;
+  // written, after telling the display of the file when it is whole.
+  Status Announced(WrittenFile file, std::string_view path, Status written) const;
 
   ReportContext context_;
   Report report_;

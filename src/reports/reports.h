@@ -14,7 +14,10 @@
 #include "vocabulary/report_request.h"
 #include "vocabulary/trace.h"
 
-// What the writers tell the status screen; the run shows it there.
+// The files the writers make.
+enum class WrittenFile { Report, InterimReport, SingleConnections, Csv, Chart };
+
+// What the writers tell the user; the run shows it on the status screen or as plain lines.
 class ReportDisplay {
  public:
   virtual ~ReportDisplay() = default;
@@ -22,6 +25,11 @@ class ReportDisplay {
   virtual void ShowReportPath(std::string_view path) = 0;
   // The EchoMail message is being generated.
   virtual void ShowMailStarted() = 0;
+  // A file is written whole at path (the single-connection report: begun, as its calls are
+  // appended one by one).
+  virtual void FileWritten(WrittenFile file, std::string_view path) = 0;
+  // The EchoMail message is in the area as message number.
+  virtual void MessagePosted(std::string_view area, uint32_t number) = 0;
 };
 
 // What every writer reads.

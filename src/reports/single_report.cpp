@@ -40,6 +40,7 @@ Status Einzelbericht(const ReportContext& context, SingleReport& report, std::st
     if (!report.started) {
       std::remove(path.c_str());  // a missing file is fine
       report.started = true;
+      context.display.FileWritten(WrittenFile::SingleConnections, path);
     }
     context.display.ShowReportPath(path);
     // The header block is written again whenever the calls come from another time file.

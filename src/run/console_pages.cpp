@@ -138,13 +138,44 @@ void ShowUsageScreens(Console& console) {
   console.Write(UsagePage(3));
 }
 
+namespace {
+
+constexpr char kInfoHeading[] = "... Zalvaris Version %s f\x81r Xenia ...\n\n";
+
+// Fixed when the program is built: this source file, its last change, the build's date and time.
+std::string InfoDetails() {
+  char text[512];
+  std::snprintf(text, sizeof text, "          Source: %s\n Letzte \x8E" "nderung: %s\n Compilerlauf am: %s um %s Uhr\n\n\n",
+                __FILE__, __TIMESTAMP__, __DATE__, __TIME__);
+  return text;
+}
+
+}  // namespace
+
 void ShowInfoScreen(Console& console) {
   console.ClearScreen();
   console.Write("\n");
-  PrintCentered(console, "... Zalvaris Version %s f\x81r Xenia ...\n\n", kProgramVersion);
-  // Fixed when the program is built: this source file, its last change, the build's date and time.
-  console.Printf("          Source: %s\n Letzte \x8E" "nderung: %s\n Compilerlauf am: %s um %s Uhr\n\n\n", __FILE__,
-                 __TIMESTAMP__, __DATE__, __TIME__);
+  PrintCentered(console, kInfoHeading, kProgramVersion);
+  console.Write(InfoDetails());
+}
+
+std::string InfoPlainText() {
+  char heading[128];
+  std::snprintf(heading, sizeof heading, kInfoHeading, kProgramVersion);
+  std::string text = heading;
+  size_t length = text.size();  // centred as the screen centres it: line breaks counted
+  text.insert(0, length < kScreenWidth ? (kScreenWidth - length) / 2 : 0, ' ');
+  return "\n" + text + InfoDetails();
+}
+
+std::string UsagePagesPlainText() {
+  std::string text;
+  for (int page = 1; page <= 3; ++page) {
+    std::string_view lines = UsagePage(page);
+    if (lines.ends_with(kPrompt)) lines.remove_suffix(kPrompt.size());
+    text += lines;
+  }
+  return text;
 }
 
 void PrintCentered(Console& console, const char* format, ...) {

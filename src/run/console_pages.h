@@ -15,6 +15,10 @@ void ShowUsageScreens(Console& console);
 
 // Clears the screen and shows the program's version and build. The run then ends with exit code 0.
 void ShowInfoScreen(Console& console);
+// The same as plain text, for a reader that is no terminal.
+std::string InfoPlainText();
+// The three usage pages one after the other, as plain text without the prompts for a key.
+std::string UsagePagesPlainText();
 
 // What --help prints: the usage pages one after the other, without the line that calls the
 // command line wrong and without the prompts for a key, since nothing waits.

@@ -16,6 +16,8 @@ constexpr int kMessageAreaErrorRow = 19;
 constexpr int kTimeFileErrorRow = 20;
 constexpr int kTraceExitCode = 255;
 constexpr int kTimeFileExitCode = 255;
+constexpr int kUsageExitCode = 255;
+constexpr char kTraceMessage[] = "Logging nicht m\x94glich !!";
 
 std::string VersionMessage(std::string_view configVersion) {
   char text[1024];
@@ -37,8 +39,16 @@ std::string FatalMessage(std::string_view first_lines) {
 }
 
 int TraceFailure(Console& console) {
-  console.Write("\xFE Fataler Fehler : Logging nicht m\x94glich !!\n");
+  console.Write("\xFE Fataler Fehler : " + std::string(kTraceMessage) + "\n");
   return kTraceExitCode;
+}
+
+// The trace's line for a run that ends with a numbered failure; false when it cannot be written.
+bool TraceAbnormalExit(const Trace& trace, int code) {
+  if (!trace.on()) return true;
+  char text[80];
+  std::snprintf(text, sizeof text, "  Error: Abnormal Programm exit mit Nummer -> %d !!", code);
+  return trace.Log(text).ok();
 }
 
 int TimeFileFailure(Console& console, const Fatal& fatal) {
@@ -51,11 +61,7 @@ int TimeFileFailure(Console& console, const Fatal& fatal) {
 int TableFailure(Console& console, const Trace& trace, int code, const FatalEntry& entry) {
   console.Write("\n");
   if (!IsQuietCode(code)) AlarmTone();
-  if (trace.on()) {
-    char text[80];
-    std::snprintf(text, sizeof text, "  Error: Abnormal Programm exit mit Nummer -> %d !!", code);
-    if (!trace.Log(text).ok()) return TraceFailure(console);
-  }
+  if (!TraceAbnormalExit(trace, code)) return TraceFailure(console);
   if (entry.cursorRow > 0) console.CursorTo(entry.cursorRow, 0);
   console.Write(entry.message);
   return entry.exitCode;
@@ -125,8 +131,58 @@ int FatalError(const Fatal& fatal, Console& console, const Trace& trace, std::st
       return TimeFileFailure(console, fatal);
     case FatalCause::TraceWrite:
       return TraceFailure(console);
+    case FatalCause::Usage:
+      console.Write(FatalMessage(fatal.detail + "\n"));
+      return kUsageExitCode;
   }
   return TraceFailure(console);
+}
+
+int PlainFatalError(const Fatal& fatal, const PlainOutput& lines, const PlainOutput& errors, const Trace& trace,
+                    std::string_view configVersion) {
+  auto failure = [&](int number, std::string_view message) {
+    errors.Line("zalvaris: Fehler " + std::to_string(number) + ": " + OneLineMessage(message));
+  };
+  switch (fatal.cause) {
+    case FatalCause::Numbered:
+    case FatalCause::IncompleteZone: {
+      FatalEntry entry = fatal.cause == FatalCause::Numbered ? FatalEntryOf(fatal.code, configVersion)
+                                                             : IncompleteZoneEntry(fatal.zone, fatal.detail);
+      if (!TraceAbnormalExit(trace, fatal.code)) {
+        failure(kTraceExitCode, kTraceMessage);
+        return kTraceExitCode;
+      }
+      if (IsQuietCode(fatal.code)) lines.Line(OneLineMessage(entry.message));
+      else failure(fatal.code, entry.message);
+      return entry.exitCode;
+    }
+    case FatalCause::TimeFileOpen:
+    case FatalCause::TimeFileRead:
+      failure(kTimeFileExitCode, "Kann " + fatal.detail + " " +
+                                     std::string(fatal.cause == FatalCause::TimeFileOpen ? kCannotOpen : kCannotRead));
+      return kTimeFileExitCode;
+    case FatalCause::TraceWrite:
+      break;
+    case FatalCause::Usage:
+      errors.Line("zalvaris: " + fatal.detail);
+      return kUsageExitCode;
+  }
+  failure(kTraceExitCode, kTraceMessage);
+  return kTraceExitCode;
+}
+
+std::string OneLineMessage(std::string_view message) {
+  std::string line;
+  for (char c : message) {
+    bool blank = c == ' ' || c == '\n';
+    if (blank && (line.empty() || line.back() == ' ')) continue;
+    line += blank ? ' ' : c;
+  }
+  for (std::string_view heading : {"\xFE Fataler Fehler : ", "\xFE "})
+    if (line.starts_with(heading)) line.erase(0, heading.size());
+  for (std::string_view ending : {" Programm wird abgebrochen ", " "})
+    if (line.ends_with(ending)) line.erase(line.size() - ending.size());
+  return line;
 }
 
 void WriteTimeFileFailure(Console& console, std::string_view path, std::string_view reason) {

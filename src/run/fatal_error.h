@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "display/console.h"
+#include "display/plain_output.h"
 #include "vocabulary/fatal.h"
 #include "vocabulary/trace.h"
 
@@ -13,6 +14,14 @@
 // the trace line, and returns the exit code the process ends with. configVersion is the version
 // read from Zalvaris.cfg, which the message of code 89 shows.
 int FatalError(const Fatal& fatal, Console& console, const Trace& trace, std::string_view configVersion);
+// The same for a run without a screen: one line on errors ("zalvaris: Fehler 2: Kann den Bericht
+// nicht schreiben"), the same German text as the screen's and no tone; a watchdog that is not met
+// is no failure, and its line goes to lines. The trace and the exit code are those of FatalError.
+int PlainFatalError(const Fatal& fatal, const PlainOutput& lines, const PlainOutput& errors, const Trace& trace,
+                    std::string_view configVersion);
+// A screen message as one line: its whitespace and line breaks as single blanks, without the
+// "Fataler Fehler :" heading and the closing "Programm wird abgebrochen".
+std::string OneLineMessage(std::string_view message);
 
 // Three rounds of 1000, 1200 and 1400 Hz for 20 ms each.
 void AlarmTone();

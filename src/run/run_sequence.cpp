@@ -12,12 +12,17 @@
 #include "config/config_reader.h"
 #include "config/tariff_tables.h"
 #include "display/console.h"
+#include "display/plain_output.h"
 #include "display/screen.h"
+#include "platform/interruption.h"
+#include "platform/terminal.h"
 #include "reports/report_exports.h"
 #include "reports/reports.h"
 #include "run/command_line.h"
 #include "run/console_pages.h"
 #include "run/fatal_error.h"
+#include "run/output_mode.h"
+#include "run/progress_view.h"
 #include "run/stopwatch.h"
 #include "util/calendar.h"
 #include "util/text.h"
@@ -32,49 +37,59 @@ constexpr int kRunStopwatch = 0;
 // Everything one run owns. Each step gets what it reads as a constant and what it fills as a
 // reference; nothing of it is global.
 struct Run {
-  explicit Run(Console& console) : console(console) {}
+  Run(Console& console, OutputMode mode)
+      : console(console), mode(mode), lines(STDOUT_FILENO, console.utf8()), errorLines(STDERR_FILENO, console.utf8()) {}
+  bool plain() const { return mode == OutputMode::PlainLines; }
+
   Console& console;
+  const OutputMode mode;
+  const PlainOutput lines;       // plain mode's progress
+  const PlainOutput errorLines;  // plain mode's failure line
   Trace trace;
   Config config;
   ReportRequest request;
   Stopwatches stopwatches;
+  std::string commandWords;  // the keyword and the words after it
+  std::unique_ptr<ProgressView> progress;
+  CallTotals totals;
 };
 
 // The configuration reader's progress on the console: "Lese Configfile" and its dots, each dot
-// shown as it comes.
+// shown as it comes. Plain lines leave it out.
 class ConsoleConfigProgress : public ConfigReadProgress {
  public:
-  explicit ConsoleConfigProgress(Console& console) : console_(console) {}
-  void ReadingStarted() override { console_.Write("Lese Configfile"); }
+  explicit ConsoleConfigProgress(Console* console) : console_(console) {}
+  void ReadingStarted() override {
+    if (console_ != nullptr) console_->Write("Lese Configfile");
+  }
   void Dot() override {
-    console_.Write(".");
-    console_.Flush();
+    if (console_ == nullptr) return;
+    console_->Write(".");
+    console_->Flush();
   }
 
  private:
-  Console& console_;
+  Console* console_;
 };
 
-// Where the time-file reader's and the report writers' news go: the status screen, the progress
-// bar of the all-nodes report, the single-connection report, the interim report and the exports.
-class ReadingOnScreen : public CallSink, public ReportDisplay {
+// Where the time-file reader's news go: the progress view, the single-connection report, the
+// interim report and the exports.
+class ReadingSink : public CallSink {
  public:
-  ReadingOnScreen(const Run& run, StatusScreen& screen)
-      : context_{run.config, run.request, run.trace, *this}, screen_(screen), exports_(context_) {}
+  ReadingSink(const Run& run, ProgressView& view)
+      : context_{run.config, run.request, run.trace, view}, view_(view), exports_(context_) {}
 
   const ReportContext& context() const { return context_; }
   ReportExports& exports() { return exports_; }
 
   Status TimeFileStarted(std::string_view path) override {
-    screen_.ShowTimeFilePath(path);
+    view_.TimeFileStarted(path);
     timeFilePath_ = path;
     return {};
   }
   Status CallCounted(const CallRecord& call, std::string_view dialledNumber, const CallTotals& totals) override {
-    const int kind = context_.request.kind;
-    if (kind == NodeAlle) screen_.AdvanceProgressBar();
-    screen_.ShowCallStatus(totals, call, kind);
-    if (IsSingleConnectionKind(kind)) {
+    view_.CallCounted(totals, call);
+    if (IsSingleConnectionKind(context_.request.kind)) {
       if (Status written = Einzelbericht(context_, singleReport_, timeFilePath_, call); !written.ok()) return written;
     }
     if (!exports_.takesCalls()) return {};
@@ -82,15 +97,14 @@ class ReadingOnScreen : public CallSink, public ReportDisplay {
   }
   bool NeedsDialledNumbers() const override { return exports_.needsDialledNumbers(); }
   Status TimeFileFinished(std::string_view path, const CallTotals& totals) override {
+    view_.TimeFileFinished(path, totals);
     if (context_.config.zwischenBericht == 0 || context_.request.kind == NodeAlle) return {};
     return Zwischenbericht(context_, path, totals.fileCalls, totals.fileUnits, totals.fileSeconds);
   }
-  void ShowReportPath(std::string_view path) override { screen_.ShowReportPath(path); }
-  void ShowMailStarted() override { screen_.ShowStatus("Generiere die Mail...                         "); }
 
  private:
   ReportContext context_;
-  StatusScreen& screen_;
+  ProgressView& view_;
   ReportExports exports_;
   SingleReport singleReport_;
   std::string_view timeFilePath_;
@@ -115,7 +129,7 @@ Status StartTraceFromFirstWord(Run& run, const Words& words) {
 // before any report is attempted, and after a wrong version.
 Status ReadConfiguration(Run& run) {
   if (Status traced = run.trace.Log(" Main: Lese das Configfile aus"); !traced.ok()) return traced;
-  ConsoleConfigProgress progress(run.console);
+  ConsoleConfigProgress progress(run.plain() ? nullptr : &run.console);
   if (Status read = Config_Lesen(run.config, progress, run.trace); !read.ok()) return read;
   if (Status traced = run.trace.Log(" Main: Pr\x81" "fe die eingelesene Configversion"); !traced.ok()) return traced;
   if (run.config.version.view() != kRequiredConfigVersion) return NumberedFatal(89);
@@ -129,6 +143,8 @@ Status ReadCommandLine(Run& run, const Words& words) {
   SwitchScan scan = ScanSwitches(words, today, run.config, run.request, run.trace);
   if (!scan.status.ok()) return scan.status;
   if (scan.switchCount + 1 >= static_cast<int>(words.size())) return NumberedFatal(102);
+  for (size_t i = static_cast<size_t>(scan.switchCount) + 1; i < words.size(); ++i)
+    run.commandWords += (run.commandWords.empty() ? "" : " ") + std::string(words[i]);
   return DispatchKeyword(words, scan.switchCount, today, run.config, run.request);
 }
 
@@ -153,25 +169,26 @@ ReadingThreads ReadingThreadsOfEnvironment() {
   return threads != nullptr && std::string_view(threads) == "1" ? ReadingThreads::One : ReadingThreads::Two;
 }
 
+// The view of the run's progress that its output mode asks for.
+std::unique_ptr<ProgressView> MakeProgress(const Run& run) {
+  if (run.plain()) return MakePlainProgress(run.lines, run.config);
+  ScreenPace pace = run.mode == OutputMode::EveryCallScreen ? ScreenPace::EveryCall : ScreenPace::Paced;
+  return MakeScreenProgress(run.console, run.config, pace);
+}
+
 // The status screen, the time files and the report.
 Status ReadAndReport(Run& run) {
   if (Status traced = run.trace.Log(" Main: Zeichne den Rohscreen"); !traced.ok()) return traced;
-  StatusScreen screen(run.console, run.config);
-  screen.Draw(run.request.kind);
+  run.progress = MakeProgress(run);
+  run.progress->ReportStarted(run.request, run.commandWords);
   if (Status traced = run.trace.Log(" Main: Aufruf von TimeFile_Lesen"); !traced.ok()) return traced;
-  ReadingOnScreen sink(run, screen);
+  ReadingSink sink(run, *run.progress);
   ReadingResult result;
   if (Status read = TimeFile_Lesen(run.config, run.request, run.trace, sink, result, ReadingThreadsOfEnvironment()); !read.ok()) return read;
+  run.totals = result.totals;
   if (Status written = WriteRequestedReport(sink.context(), result, sink.exports()); !written.ok()) return written;
   if (Status traced = run.trace.Log("  Timefile: R\x81" "cksprung wird vorbereitet"); !traced.ok()) return traced;
   return run.trace.Log(" Main: R\x81" "ckkehr TimeFile_lesen");
-}
-
-void PrintClosingLine(Console& console, double seconds) {
-  char text[160];
-  std::snprintf(text, sizeof text, "Danke f\x81r die Benutzung von Zalvaris V%s f\x81r Xenia ( %7.3f )",
-                kProgramVersion, seconds);
-  PrintCentered(console, "%s\n", text);
 }
 
 Status EndOfRun(const Run& run, int exitCode) {
@@ -184,7 +201,7 @@ Status EndOfRun(const Run& run, int exitCode) {
 }
 
 // --help and --version as the first word answer at once and need no configuration, so that they
-// work wherever a sysop asks them. True when the word was one of them.
+// work wherever a sysop asks them; both are plain text. True when the word was one of them.
 bool AnsweredUnixOption(Console& console, const Words& words) {
   if (words.size() < 2 || (words[1] != "--help" && words[1] != "--version")) return false;
   console.Write(words[1] == "--help" ? HelpText() : VersionLine());
@@ -203,34 +220,72 @@ Status RunSequence(Run& run, const Words& words, int& exitCode) {
   if (Status read = ReadConfiguration(run); !read.ok()) return read;
   if (words.size() > 1) {
     if (MatchKeyword(words[1], {"INFO"})) {
-      ShowInfoScreen(run.console);
+      if (run.plain()) run.lines.Lines(InfoPlainText());
+      else ShowInfoScreen(run.console);
       exitCode = 0;
       return {};
     }
     if (Status read = ReadCommandLine(run, words); !read.ok()) return read;
   }
-  run.console.ClearScreen();
   if (run.request.kind == Keiner) {
-    ShowUsageScreens(run.console);
+    if (run.plain()) {
+      run.lines.Lines(UsagePagesPlainText());
+    } else {
+      run.console.ClearScreen();
+      ShowUsageScreens(run.console);
+    }
     exitCode = -1;
     return {};
   }
+  if (!run.plain()) run.console.ClearScreen();
   if (Status done = ReadAndReport(run); !done.ok()) return done;
-  run.console.CursorTo(kClosingLine.row, kClosingLine.column);
-  PrintClosingLine(run.console, Stopwatch(run.stopwatches, kRunStopwatch));
+  run.progress->RunFinished(Stopwatch(run.stopwatches, kRunStopwatch), run.totals);
   exitCode = run.request.mail ? run.config.msgExitLevel : 0;
   return EndOfRun(run, exitCode);
+}
+
+// The output mode the first word or the environment asks for; an unknown one ends the run as a
+// usage error. A first word that chose it is taken out of words.
+Status ChooseOutputMode(Words& words, OutputMode& mode) {
+  std::string_view first = words.size() > 1 ? words[1] : std::string_view();
+  const bool option = first.starts_with(kScreenOption);
+  std::string_view value = OutputModeValue(first, std::getenv("ZALVARIS_SCREEN"));
+  std::optional<OutputMode> named = OutputModeNamed(value, IsTerminal(STDOUT_FILENO));
+  if (!named) {
+    return UsageFatal((option ? "--screen=" : "ZALVARIS_SCREEN=") + std::string(value) +
+                      ": unbekannte Bildschirmausgabe; erlaubt sind auto, paced, plain und every");
+  }
+  if (option) words.erase(words.begin() + 1);
+  mode = *named;
+  return {};
+}
+
+// NO_COLOR set and not empty asks for a screen without colour attributes (no-color.org).
+bool ColourWanted() {
+  const char* noColour = std::getenv("NO_COLOR");
+  return noColour == nullptr || *noColour == '\0';
 }
 
 }  // namespace
 
 int ZalvarisMain(int argc, char** argv) {
-  Console console(STDOUT_FILENO, LocaleIsUtf8());
+  HandleInterruptions();
+  Console console(STDOUT_FILENO, LocaleIsUtf8(), ColourWanted());
+  Words words(argv, argv + argc);
+  OutputMode mode = OutputMode::EveryCallScreen;
+  if (Status chosen = ChooseOutputMode(words, mode); !chosen.ok())
+    return PlainFatalError(chosen.fatal(), PlainOutput(STDOUT_FILENO, console.utf8()),
+                           PlainOutput(STDERR_FILENO, console.utf8()), Trace(), "");
   // The configuration holds up to 25,000 prefixes: the run lives on the heap, not the stack.
-  auto run = std::make_unique<Run>(console);
+  auto run = std::make_unique<Run>(console, mode);
   int exitCode = 0;
-  Status status = RunSequence(*run, Words(argv, argv + argc), exitCode);
-  if (!status.ok()) exitCode = FatalError(status.fatal(), console, run->trace, run->config.version.view());
+  Status status = RunSequence(*run, words, exitCode);
+  if (!status.ok()) {
+    if (run->progress) run->progress->BringUpToDate();
+    exitCode = run->plain() ? PlainFatalError(status.fatal(), run->lines, run->errorLines, run->trace,
+                                              run->config.version.view())
+                            : FatalError(status.fatal(), console, run->trace, run->config.version.view());
+  }
   console.Flush();
   return exitCode;
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "util/pending_removals.h"
 #include "util/positioned_io.h"
 #include "util/temp_file_names.h"
 
@@ -54,6 +55,7 @@ bool FileReplacement::OpenTemporary() {
     temp_.clear();  // errno still tells why
     return false;
   }
+  AddPendingRemoval(temp_);  // an interrupted run takes it away on its way out
   if (existed_ && fchmod(fd_, old_.st_mode & 07777) != 0) failed_ = true;
   return true;
 }
@@ -77,6 +79,7 @@ bool FileReplacement::Commit() {
   fd_ = -1;
   placed = placed && rename(temp_.c_str(), path_.c_str()) == 0;
   if (!placed) return !(failed_ = true);
+  DropPendingRemoval(temp_);
   temp_.clear();
   failed_ = !SyncDirectoryOf(path_);
   return !failed_;
@@ -85,7 +88,10 @@ bool FileReplacement::Commit() {
 void FileReplacement::Discard() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  if (!temp_.empty()) unlink(temp_.c_str());
+  if (!temp_.empty()) {
+    DropPendingRemoval(temp_);
+    unlink(temp_.c_str());
+  }
   temp_.clear();
 }
 

@@ -8,10 +8,6 @@
 #include <string>
 #include <string_view>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "util/field.h"
 
 // The characters of text from position start on: count of them, or fewer when the text ends
@@ -39,33 +35,6 @@ constexpr bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte ==
 
 // The byte as a report file writes a byte from outside: '?' for a control byte.
 constexpr char ReportByteOf(char c) { return IsControlByte(static_cast<unsigned char>(c)) ? '?' : c; }
-
-// True when text holds a control byte, or, with highBytes, a byte from 0x80 on (what a UTF-8
-// terminal needs converted).
-bool HasControlByte(std::string_view text, bool highBytes = false);
-
-#ifdef __SSE2__
-// A bit for each of the sixteen bytes from at on that HasControlByte looks for.
-inline uint32_t ControlBytesIn16(const char* at, bool highBytes) {
-  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  __m128i control = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes),
-                                 _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
-  return static_cast<uint32_t>(_mm_movemask_epi8(control) | (highBytes ? _mm_movemask_epi8(bytes) : 0));
-}
-#endif
-
-// HasControlByte for a text that can be read 32 bytes far from its start, whatever its length (the
-// bytes behind it being scratch): the live fields ask it of texts they have just written.
-inline bool HasControlByteIn32(std::string_view text, bool highBytes) {
-#ifdef __SSE2__
-  if (text.size() <= 32) {
-    uint32_t marked = ControlBytesIn16(text.data(), highBytes) | ControlBytesIn16(text.data() + 16, highBytes) << 16;
-    uint32_t inText = text.size() == 32 ? ~uint32_t{0} : (uint32_t{1} << text.size()) - 1;
-    return (marked & inText) != 0;
-  }
-#endif
-  return HasControlByte(text, highBytes);
-}
 
 // For report files, whose only control bytes are the line ends their formats put there: every
 // control byte of the size bytes at text becomes '?'. The length stays, so the columns do.

@@ -57,27 +57,3 @@ TEST(Text, ControlBytesBecomeQuestionMarksForReports) {
   EXPECT_EQ(node.view(), std::string_view("2:24\0/\x1b]0;X\x07 \x81", 14));  // the original stays
 }
 
-// Every byte value at every place of texts around the eight-byte steps, between neighbours that
-// sit right at the edges of the control range.
-TEST(Text, HasControlByteFindsEveryControlByteAnywhere) {
-  EXPECT_FALSE(HasControlByte(""));
-  for (char neighbour : {' ', '!', '~', '\x80', '\x9F', '\xFF'}) {
-    for (size_t length = 1; length <= 34; ++length) {  // short, eight and sixteen at a time
-      for (size_t place = 0; place < length; ++place) {
-        for (int value = 0; value < 256; ++value) {
-          std::string text(length, neighbour);
-          text[place] = static_cast<char>(value);
-          bool control = value < 0x20 || value == 0x7F;
-          bool high = value >= 0x80 || (length > 1 && static_cast<unsigned char>(neighbour) >= 0x80);
-          ASSERT_EQ(HasControlByte(text), control) << int(neighbour) << " " << length << " " << place << " " << value;
-          ASSERT_EQ(HasControlByte(text, true), control || high) << int(neighbour) << " " << length << " " << place;
-          // The same text with control and high bytes behind it, where a padded reading may look.
-          std::string padded = text + std::string(32, '\x01') + std::string(32, '\xFF');
-          std::string_view inPadding(padded.data(), length);
-          ASSERT_EQ(HasControlByteIn32(inPadding, false), control) << int(neighbour) << " " << length << " " << place;
-          ASSERT_EQ(HasControlByteIn32(inPadding, true), control || high) << int(neighbour) << " " << length;
-        }
-      }
-    }
-  }
-}

@@ -14,13 +14,14 @@ enum class FatalCause {
   TimeFileOpen,    // a time file cannot be opened
   TimeFileRead,    // an opened time file cannot be read
   TraceWrite,      // the trace file cannot be written
+  Usage,           // a word of the command line or the environment the program cannot take
 };
 
 struct Fatal {
   FatalCause cause = FatalCause::Numbered;
   int code = 0;         // the table's code; 3 for an incomplete zone
   int zone = 0;         // the incomplete zone
-  std::string detail;   // the missing key (TB_2_TARIFDAUER_3), or the time file's path
+  std::string detail;   // the missing key (TB_2_TARIFDAUER_3), the time file's path, or the usage error
 };
 
 inline Fatal NumberedFatal(int code) { return {FatalCause::Numbered, code, 0, {}}; }
@@ -29,6 +30,8 @@ inline Fatal IncompleteZoneFatal(int zone, std::string key) {
 }
 inline Fatal TimeFileFatal(FatalCause cause, std::string_view path) { return {cause, 0, 0, std::string(path)}; }
 inline Fatal TraceWriteFatal() { return {FatalCause::TraceWrite, 0, 0, {}}; }
+// detail: what is wrong and what is allowed.
+inline Fatal UsageFatal(std::string detail) { return {FatalCause::Usage, 0, 0, std::move(detail)}; }
 
 // The outcome of a step that can meet a fatal condition: ok, or the condition that ends the run.
 class [[nodiscard]] Status {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <glob.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,15 +101,22 @@ static void ReadBoth(int out_fd, int err_fd, std::string* out, std::string* err)
   }
 }
 
-RunResult ScratchDir::Run(const std::vector<std::string>& words, const RunOptions& options) const {
+namespace {
+
+// The words and the environment of one run of zalvaris.
+struct Command {
+  std::vector<std::string> args;
+  std::vector<std::string> env;
+  bool traced = false;
+};
+
+Command CommandFor(const std::vector<std::string>& words, const RunOptions& options) {
+  Command command;
   std::string faketime = FaketimeLibrary();
-  if (faketime.empty()) {
-    ADD_FAILURE() << "libfaketime is not installed (Debian package faketime); make test installs it";
-    return {};
-  }
+  if (faketime.empty()) ADD_FAILURE() << "libfaketime is not installed (Debian package faketime); make test installs it";
   const std::string preload = "LD_PRELOAD=" + faketime;
-  const bool traced = !options.strace.empty();
-  std::vector<std::string> env_text = {
+  command.traced = !options.strace.empty();
+  command.env = {
       "PATH=/usr/bin:/bin",
       "FAKETIME=" + options.clock,
       "FAKETIME_DONT_FAKE_MONOTONIC=1",
@@ -117,26 +126,43 @@ RunResult ScratchDir::Run(const std::vector<std::string>& words, const RunOption
       "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0",
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1",
   };
-  for (const auto& [name, value] : options.env) env_text.push_back(name + "=" + value);
-  std::vector<std::string> arg_text;
-  if (traced) {
-    arg_text.push_back(kStrace);
-    arg_text.insert(arg_text.end(), options.strace.begin(), options.strace.end());
-    arg_text.insert(arg_text.end(), {"-E", preload, ZALVARIS_BIN});
+  // The expectations hold the status screen's byte stream with every call painted; a test that
+  // wants another output mode names it.
+  if (!options.env.contains("ZALVARIS_SCREEN")) command.env.push_back("ZALVARIS_SCREEN=every");
+  for (const auto& [name, value] : options.env) command.env.push_back(name + "=" + value);
+  if (command.traced) {
+    command.args.push_back(kStrace);
+    command.args.insert(command.args.end(), options.strace.begin(), options.strace.end());
+    command.args.insert(command.args.end(), {"-E", preload, ZALVARIS_BIN});
   } else {
-    env_text.push_back(preload);
-    arg_text.push_back(options.argv0);
+    command.env.push_back(preload);
+    command.args.push_back(options.argv0);
   }
-  arg_text.insert(arg_text.end(), words.begin(), words.end());
+  command.args.insert(command.args.end(), words.begin(), words.end());
+  return command;
+}
 
-  std::vector<char*> argv, envp;
-  for (auto& a : arg_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (auto& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (auto& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
 
+int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+RunResult ScratchDir::Run(const std::vector<std::string>& words, const RunOptions& options) const {
+  Command command = CommandFor(words, options);
+  std::vector<char*> argv = Pointers(command.args), envp = Pointers(command.env);
   int out_pipe[2], err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+  auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
     int null_in = open("/dev/null", O_RDONLY);
@@ -152,7 +178,7 @@ RunResult ScratchDir::Run(const std::vector<std::string>& words, const RunOption
       rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    execve(traced ? kStrace : ZALVARIS_BIN, argv.data(), envp.data());
+    execve(command.traced ? kStrace : ZALVARIS_BIN, argv.data(), envp.data());
     _exit(127);
   }
   close(out_pipe[1]);
@@ -161,7 +187,57 @@ RunResult ScratchDir::Run(const std::vector<std::string>& words, const RunOption
   ReadBoth(out_pipe[0], err_pipe[0], &result.out, &result.err);
   int status = 0;
   waitpid(pid, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.exitCode = ExitCodeOf(status);
+  result.seconds = SecondsSince(start);
+  return result;
+}
+
+RunResult ScratchDir::RunInTerminal(const std::vector<std::string>& words, const TerminalReader& reader,
+                                    const RunOptions& options) const {
+  Command command = CommandFor(words, options);
+  std::vector<char*> argv = Pointers(command.args), envp = Pointers(command.env);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1, slave = -1, err_pipe[2];
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0 || pipe(err_pipe) != 0)
+    throw std::runtime_error("openpty failed");
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null_in = open("/dev/null", O_RDONLY);
+    dup2(null_in, 0);
+    dup2(slave, 1);
+    dup2(err_pipe[1], 2);
+    close(master);
+    close(err_pipe[0]);
+    if (chdir(path_.c_str()) != 0) _exit(126);
+    setsid();
+    execve(ZALVARIS_BIN, argv.data(), envp.data());
+    _exit(127);
+  }
+  close(slave);
+  close(err_pipe[1]);
+  RunResult result;
+  std::vector<char> buffer(reader.piece);
+  bool signalled = reader.signal == 0;
+  // The terminal's end reads until zalvaris and every copy of the slave side are gone (EIO).
+  for (ssize_t n; (n = read(master, buffer.data(), buffer.size())) > 0;) {
+    result.out.append(buffer.data(), static_cast<size_t>(n));
+    if (!signalled && result.out.size() >= reader.signalAfter) {
+      kill(pid, reader.signal);
+      signalled = true;
+    }
+    if (reader.pauseMs > 0) usleep(static_cast<useconds_t>(reader.pauseMs) * 1000);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.exitCode = ExitCodeOf(status);
+  result.seconds = SecondsSince(start);
+  char chunk[4096];
+  for (ssize_t n; (n = read(err_pipe[0], chunk, sizeof chunk)) > 0;) result.err.append(chunk, static_cast<size_t>(n));
+  close(err_pipe[0]);
+  close(master);
   return result;
 }
 

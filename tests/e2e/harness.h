@@ -12,7 +12,8 @@ struct RunOptions {
   std::string tz = "UTC";
   std::string argv0 = "zalvaris";             // word 0 as the program sees it
   long fileSizeLimit = -1;                    // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1 = none
-  std::map<std::string, std::string> env;     // further environment variables
+  std::map<std::string, std::string> env;     // further environment variables; ZALVARIS_SCREEN is
+                                              // "every" unless given here
   // When not empty, zalvaris runs under strace with these options, and libfaketime is preloaded
   // into zalvaris alone (strace -E), so that strace's own calls keep to the real clock.
   std::vector<std::string> strace;
@@ -22,6 +23,17 @@ struct RunResult {
   int exitCode = -1;      // the exit status, or 128 + signal number
   std::string out;        // the bytes of standard output
   std::string err;        // the bytes of standard error
+  double seconds = 0;     // wall time from start to exit
+};
+
+// How the other end of a pseudo-terminal of 80 x 25 reads what zalvaris writes there: as fast as
+// it comes, or in small pieces with pauses (a slow link); and, when signal is not 0, sends the
+// signal to zalvaris once that many bytes have come.
+struct TerminalReader {
+  size_t piece = 65536;
+  int pauseMs = 0;
+  int signal = 0;
+  size_t signalAfter = 0;
 };
 
 class ScratchDir {
@@ -42,6 +54,10 @@ class ScratchDir {
 
   // Runs build/zalvaris with these words in this directory.
   RunResult Run(const std::vector<std::string>& words, const RunOptions& options = {}) const;
+  // The same with standard output on a pseudo-terminal read as reader says (options.strace and
+  // fileSizeLimit are not taken).
+  RunResult RunInTerminal(const std::vector<std::string>& words, const TerminalReader& reader,
+                          const RunOptions& options = {}) const;
 
  private:
   std::string path_;

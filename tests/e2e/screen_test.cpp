@@ -75,13 +75,15 @@ std::string CommandOutput(const std::string& command) {
 }
 
 // A tmux server of its own (its socket in the scratch directory), one window of 80 x 25 running
-// zalvaris there; the pane stays open for half a minute after the run so it can be captured.
+// zalvaris there in the output mode a terminal gets (the paced screen) or the one screen names;
+// the pane stays open for half a minute after the run so it can be captured.
 class TmuxRun {
  public:
-  TmuxRun(const ScratchDir& dir, const std::string& words) {
-    socket_ = dir.path() + "/tmux.sock";
+  TmuxRun(const ScratchDir& dir, const std::string& words, const std::string& screen = "auto") {
+    static int runs = 0;  // a server of its own for each run, even in the same directory
+    socket_ = dir.path() + "/tmux-" + std::to_string(++runs) + ".sock";
     std::string run = "env LD_PRELOAD=" + FaketimeLibrary() + " FAKETIME=\"1996-03-18 19:38:44\"" +
-                      " FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC LC_ALL=C.UTF-8" +
+                      " FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC LC_ALL=C.UTF-8 ZALVARIS_SCREEN=" + screen +
                       " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 " + ZALVARIS_BIN + " " + words +
                       "; sleep 30";
     std::string start = Tmux() + " new-session -d -x 80 -y 25 -c " + Quoted(dir.path()) + " " + Quoted(run);
@@ -192,6 +194,44 @@ TEST(StatusScreen, RunsLeaveTheFinishedScreenWithTheLastCall) {
     PrepareScreenRun(dir);
     TmuxRun run(dir, c.words);
     ExpectFinishedScreen(run.FinishedScreen(false), c.expected);
+  }
+}
+
+// Many calls of 1996 to many nodes and areas, each day of the year but a few, some long (a cost
+// of three digits) and failed: enough for the paced screen to leave most calls unpainted.
+std::string ManyCalls(int count) {
+  const char* const kNumbers[] = {"241-12345", "2421-555", "30-1234", "89-4711", "2421-777"};
+  std::string calls;
+  char line[160];
+  for (int i = 0; i < count; ++i) {
+    int day = 1 + i % 28, month = 1 + (i / 28) % 12, seconds = i % 97 == 0 ? 20000 + i % 900 : 10 + i * 37 % 600;
+    std::snprintf(line, sizeof line, "%02d %s 1996 %02d:%02d:%02d  Mailed +49-%s (2:%d/%d) %s %d:%02d min.\r\n", day,
+                  &"Jan\0Feb\0Mar\0Apr\0May\0Jun\0Jul\0Aug\0Sep\0Oct\0Nov\0Dec"[4 * (month - 1)], i % 24, i % 60,
+                  i * 7 % 60, kNumbers[i % 5], 240 + i % 30, i % 500, i % 11 == 0 ? "FAIL" : "OK", seconds / 60,
+                  seconds % 60);
+    calls += line;
+  }
+  return calls;
+}
+
+// The paced screen ends exactly as the screen painted after every call, for every report kind,
+// colours included; only the run's time in the closing line differs.
+TEST(StatusScreen, PacedScreenEndsAsTheScreenPaintedAfterEveryCall) {
+  const char* const kReports[] = {"VT", "TR 17 03 96", "WR 18 03 96", "MR 03 96", "VMR 10 03 96", "JR 96",
+                                  "NMR 2:245/35 02 96", "NJR 2:245/35 96", "NR", "ER 03 96", "ER 0 96"};
+  ScratchDir dir;
+  dir.Write("Zalvaris.cfg", ScreenConfig() + "ZWISCHENBERICHT 1\r\n");
+  dir.Write("calls.tim", kCalls + ManyCalls(20000));
+  dir.MakeDir("rep");
+  for (const char* words : kReports) {
+    SCOPED_TRACE(words);
+    std::vector<std::string> every = TmuxRun(dir, words, "every").FinishedScreen(true);
+    std::vector<std::string> paced = TmuxRun(dir, words, "paced").FinishedScreen(true);
+    for (int row = 0; row < 25; ++row) {
+      if (row == 20) continue;  // the closing line, with the run's time
+      EXPECT_EQ(paced[row], every[row]) << "row " << row;
+    }
+    EXPECT_NE(paced[20].find("Danke f"), std::string::npos) << paced[20];
   }
 }
 
