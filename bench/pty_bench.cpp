@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zal_pty_bench <zalvaris> <data directory> <lines>\n");
     return 2;
   }
-  const std::string zalvaris = argv[1];
+  const std::string zalvaris = std::filesystem::absolute(argv[1]).string();  // run from the data directory
   const std::string dir = argv[2];
   const long lines = std::atol(argv[3]);
   for (const char* mode : {"paced", "every"}) {

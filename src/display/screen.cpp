@@ -84,15 +84,8 @@ void StatusScreen::Draw(int kind) {
 }
 
 void StatusScreen::CallCounted(const CallTotals& totals, const CallRecord& call) {
-  std::copy(std::begin(totals.zoneCalls), std::end(totals.zoneCalls), latest_.zoneCalls);
-  latest_.calls = totals.calls;
-  latest_.seconds = totals.seconds;
-  latest_.units = totals.units;
-  latest_.nodeName = call.nodeName.view();
-  latest_.areaCode = call.areaCode.view();
-  latest_.callSeconds = call.connectSeconds;
-  latest_.failed = call.failed != 0;
-  latest_.callUnits = call.units;
+  latestTotals_ = totals;
+  latestCall_ = call;
   unpainted_ = true;
   if (kind_ == NodeAlle) lastBarColumn_ = latestBar_.Step();
   if (pace_ == ScreenPace::EveryCall) return Paint();
@@ -136,7 +129,7 @@ void StatusScreen::Paint() {
   PaintCall();
   // The call's cost is always written, and last: the cursor ends where a full repaint leaves it.
   PutField(kCallCostPlace, kWideRoom,
-           CallCostText(latest_.callUnits, config_.einheitenPreis, config_.landesWaehrung.view()).view());
+           CallCostText(latestCall_.units, config_.einheitenPreis, config_.landesWaehrung.view()).view());
 }
 
 void StatusScreen::PaintProgressBar() {
@@ -185,30 +178,32 @@ void StatusScreen::PutField(ScreenPosition place, size_t room, std::string_view 
 
 void StatusScreen::PaintZoneCounts() {
   for (int i = 0; i < kZoneCount; ++i) {
-    if (!ZoneIsNamed(config_.zones[i]) || !Changes(i, latest_.zoneCalls[i])) continue;
-    PutField({kZoneCountPlace.row + i, kZoneCountPlace.column}, kZoneCountRoom, CountText(latest_.zoneCalls[i], 5).view());
+    const int32_t calls = latestTotals_.zoneCalls[i];
+    if (!ZoneIsNamed(config_.zones[i]) || !Changes(i, calls)) continue;
+    PutField({kZoneCountPlace.row + i, kZoneCountPlace.column}, kZoneCountRoom, CountText(calls, 5).view());
   }
 }
 
 void StatusScreen::PaintTotals() {
-  if (Changes(kCalls, latest_.calls)) PutField(kCallsPlace, kLeftRoom, CountText(latest_.calls, 7).view());
-  if (Changes(kSeconds, latest_.seconds)) PutField(kSecondsPlace, kWideRoom, TotalSecondsText(latest_.seconds).view());
-  if (Changes(kUnits, latest_.units)) PutField(kUnitsPlace, kWideRoom, CountText(latest_.units, 7).view());
+  const CallTotals& totals = latestTotals_;
+  if (Changes(kCalls, totals.calls)) PutField(kCallsPlace, kLeftRoom, CountText(totals.calls, 7).view());
+  if (Changes(kSeconds, totals.seconds)) PutField(kSecondsPlace, kWideRoom, TotalSecondsText(totals.seconds).view());
+  if (Changes(kUnits, totals.units)) PutField(kUnitsPlace, kWideRoom, CountText(totals.units, 7).view());
   // The cost follows the units: the price and the currency are fixed for the run.
-  if (Changes(kCost, latest_.units)) {
-    PutField(kCostPlace, kWideRoom,
-             TotalCostText(latest_.units, config_.einheitenPreis, config_.landesWaehrung.view()).view());
+  if (Changes(kCost, totals.units)) {
+    PutField(kCostPlace, kWideRoom, TotalCostText(totals.units, config_.einheitenPreis, config_.landesWaehrung.view()).view());
   }
 }
 
 void StatusScreen::PaintCall() {
-  if (TextChanges(kAddress, shownNodeName_, latest_.nodeName.view()))
-    PutField(kAddressPlace, kWideRoom, AddressText(latest_.nodeName.view()).view(), true);
-  if (TextChanges(kAreaCode, shownAreaCode_, latest_.areaCode.view())) {
-    PutField(kAreaCodePlace, kLeftRoom, AreaCodeText(latest_.areaCode.view(), latest_.areaCode.capacity()).view(), true);
-  }
-  if (Changes(kCallSeconds, latest_.callSeconds)) PutField(kCallSecondsPlace, kLeftRoom, CallSecondsText(latest_.callSeconds).view());
-  if (Changes(kStatus, latest_.failed)) PutField(kStatusPlace, kLeftRoom, CallStatusText(latest_.failed).view());
+  const CallRecord& call = latestCall_;
+  if (TextChanges(kAddress, shownNodeName_, call.nodeName.view()))
+    PutField(kAddressPlace, kWideRoom, AddressText(call.nodeName.view()).view(), true);
+  if (TextChanges(kAreaCode, shownAreaCode_, call.areaCode.view()))
+    PutField(kAreaCodePlace, kLeftRoom, AreaCodeText(call.areaCode.view(), call.areaCode.capacity()).view(), true);
+  if (Changes(kCallSeconds, call.connectSeconds))
+    PutField(kCallSecondsPlace, kLeftRoom, CallSecondsText(call.connectSeconds).view());
+  if (Changes(kStatus, call.failed != 0)) PutField(kStatusPlace, kLeftRoom, CallStatusText(call.failed != 0).view());
 }
 
 // Long paths are shown as "..." and their last 47 characters.

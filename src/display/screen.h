@@ -29,19 +29,6 @@ enum class ScreenPace {
 };
 inline constexpr int64_t kPaintIntervalMs = 40;
 
-// What the live fields show, or are to show: the figures of the last counted call.
-struct LiveState {
-  int32_t zoneCalls[kZoneCount] = {};
-  int64_t calls = 0;
-  int64_t seconds = 0;
-  int64_t units = 0;
-  Field<29> nodeName;
-  Field<14> areaCode;
-  int32_t callSeconds = 0;
-  bool failed = false;
-  int32_t callUnits = 0;
-};
-
 // The dot row of the all-nodes report: dots grow from column 79 leftwards to column 49, are then
 // wiped from the right the same way, and so on, one step per call; a step at the turn moves the
 // cursor to column 49 and writes nothing.
@@ -110,7 +97,10 @@ class StatusScreen {
   int64_t (*now_)();
   int kind_ = 0;
   bool unpainted_ = false;  // whether a call was counted since the last paint
-  LiveState latest_;
+  // The latest state: what the live fields are to show. Kept as the records themselves, so that a
+  // counted call costs one copy of each.
+  CallTotals latestTotals_;
+  CallRecord latestCall_;
   // What the fields show: the value each was last written with, and whether it still shows it
   // (none after the frame is drawn, or after a text longer than its room spilled onto others).
   int64_t shownNumber_[kSlotCount] = {};
