@@ -80,18 +80,19 @@ bool FileReplacement::Commit() {
     return !failed_;
   }
   // The data reaches the disk before any name leads to it. No call replaces a name by an unnamed
-  // file, so the unnamed file is named as the temporary file and then renamed over the old one:
-  // only a run stopped between the two leaves the temporary name, for the next run to clear away.
+  // file, so the unnamed file is named as the temporary file and at once renamed over the old
+  // one: only a run stopped between the two calls leaves the temporary name, for the next run to
+  // clear away.
   bool placed = fsync(fd_) == 0;
   if (placed && unnamed_) {
     placed = NameUnnamedFile(fd_, temp_);
     unnamed_ = !placed;
   }
-  placed = close(fd_) == 0 && placed;
-  fd_ = -1;
   placed = placed && rename(temp_.c_str(), path_.c_str()) == 0;
-  if (!placed) return !(failed_ = true);
-  temp_.clear();
+  if (placed) temp_.clear();
+  bool closed = close(fd_) == 0;
+  fd_ = -1;
+  if (!placed || !closed) return !(failed_ = true);
   failed_ = !SyncDirectoryOf(path_);
   return !failed_;
 }

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <stdexcept>
 
@@ -99,21 +101,24 @@ static void ReadBoth(int out_fd, int err_fd, std::string* out, std::string* err)
   }
 }
 
+// The seconds since 1970 of a time "YYYY-MM-DD hh:mm:ss" in UTC.
+static std::string SecondsOfClock(const std::string& clock) {
+  std::tm fields{};
+  std::istringstream text(clock);
+  text >> std::get_time(&fields, "%Y-%m-%d %H:%M:%S");
+  if (text.fail()) throw std::runtime_error("not a clock time: " + clock);
+  return std::to_string(timegm(&fields));
+}
+
 RunResult ScratchDir::Run(const std::vector<std::string>& words, const RunOptions& options) const {
-  std::string faketime = FaketimeLibrary();
-  if (faketime.empty()) {
-    ADD_FAILURE() << "libfaketime is not installed (Debian package faketime); make test installs it";
-    return {};
-  }
-  const std::string preload = "LD_PRELOAD=" + faketime;
+  const std::string preload = std::string("LD_PRELOAD=") + FROZEN_CLOCK_LIBRARY;
   const bool traced = !options.strace.empty();
   std::vector<std::string> env_text = {
       "PATH=/usr/bin:/bin",
-      "FAKETIME=" + options.clock,
-      "FAKETIME_DONT_FAKE_MONOTONIC=1",
+      "FROZEN_CLOCK_SECONDS=" + SecondsOfClock(options.clock),
       "LC_ALL=" + options.locale,
       "TZ=" + options.tz,
-      // The sanitizer runtime must tolerate libfaketime being preloaded ahead of it.
+      // The sanitizer runtime must tolerate the clock being preloaded ahead of it.
       "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0",
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1",
   };

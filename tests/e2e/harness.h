@@ -1,5 +1,6 @@
 // End-to-end harness: a scratch directory with its own Zalvaris.cfg and time files, and runs of
-// the built zalvaris in it under a frozen local clock, with no terminal on standard input.
+// the built zalvaris in it under a frozen clock (the preloaded frozen_clock library), with no
+// terminal on standard input.
 #pragma once
 
 #include <map>
@@ -7,14 +8,14 @@
 #include <vector>
 
 struct RunOptions {
-  std::string clock = "1996-03-18 19:38:44";  // frozen local time (libfaketime, absolute)
+  std::string clock = "1996-03-18 19:38:44";  // frozen time in UTC, the local time under TZ=UTC
   std::string locale = "C";                   // LC_ALL of the run
   std::string tz = "UTC";
   std::string argv0 = "zalvaris";             // word 0 as the program sees it
   long fileSizeLimit = -1;                    // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1 = none
   std::map<std::string, std::string> env;     // further environment variables
-  // When not empty, zalvaris runs under strace with these options, and libfaketime is preloaded
-  // into zalvaris alone (strace -E), so that strace's own calls keep to the real clock.
+  // When not empty, zalvaris runs under strace with these options, and the frozen clock is
+  // preloaded into zalvaris alone (strace -E), so that strace's own calls keep to the real clock.
   std::vector<std::string> strace;
 };
 
@@ -50,5 +51,6 @@ class ScratchDir {
 // The bytes of a file under tests/e2e/expected/.
 std::string ReadExpected(const std::string& name);
 
-// The path of libfaketime on this machine; the test fails when it is not installed.
+// The path of libfaketime on this machine, for runs that the harness does not start (in a
+// terminal); empty when it is not installed.
 std::string FaketimeLibrary();
