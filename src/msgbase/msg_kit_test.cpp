@@ -402,6 +402,31 @@ TEST_F(MsgKitTest, SerialsRiseAboveTheLastOneAndFollowTheClock) {
   }
 }
 
+// Another run that is taking a serial of the area holds the record's lock; a serial is taken only
+// after it has noted its own.
+TEST_F(MsgKitTest, ASerialIsTakenUnderTheRecordsLock) {
+  fs::create_directory(Path("echo"));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t other = fork();
+  if (other == 0) {
+    int fd = open(Path("echo/zalvaris.zid").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || !LockByteZero(fd, 0) || write(ready[1], "x", 1) != 1) _exit(1);
+    usleep(300000);
+    _exit(pwrite(fd, "40000000\n", 9, 0) == 9 ? 0 : 1);  // the lock goes with the process
+  }
+  char signal = 0;
+  ASSERT_EQ(read(ready[0], &signal, 1), 1);
+  std::string serials;
+  EXPECT_TRUE(PostWith("echo", kAreaTypeEcho | 1, Serial(&serials)));
+  int status = -1;
+  waitpid(other, &status, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(serials, "40000001 ");
+  close(ready[0]);
+  close(ready[1]);
+}
+
 TEST_F(MsgKitTest, WithoutItsRecordAnAreaIsReadForTheSendersHighestSerial) {
   fs::create_directory(Path("echo"));
   MakeEmptySquish("base");
