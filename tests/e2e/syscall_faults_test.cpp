@@ -12,10 +12,10 @@
 // - the Squish base reads cleanly with the old messages, or with them and the complete new one;
 // - the *.MSG area holds the old messages and at most the complete new one;
 // - no file is left but the inputs, the reports, the area's messages and the record of the last
-//   MSGID serial: no temporary file, whether the run ended by itself or was killed. Two exceptions
-//   are the system's, not the program's: a temporary name whose removal was the failing call, and
-//   the one that a report has for the moment between its naming and its renaming over the old
-//   report (no call replaces a name by an unnamed file). The next run clears either away;
+//   MSGID serial: no temporary file, whether the run ended by itself or was killed. Two
+//   exceptions, each cleared away by the next run: a temporary name whose removal was the failing
+//   call, and the one that a new report has between its naming and its renaming over the old
+//   report, when the run is killed at the rename (no call replaces a name by an unnamed file);
 // - after a kill, the next undisturbed run succeeds, adds the complete message with a serial
 //   above every earlier one, and clears away what the killed run left.
 //
