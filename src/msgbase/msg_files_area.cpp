@@ -1,12 +1,13 @@
 // *.MSG areas: a directory with one file "<n>.msg" per message.
 //
-// A new message is written whole into the temporary file "zalvaris-<pid>.tmp" of the area,
-// flushed, and only then linked to its number; link() fails when the number exists, so a number
-// another program took meanwhile is skipped, as exclusive creation would, and the message is
-// rewritten with the next number (its MSGID carries the number). A tosser that scans for *.msg
-// never sees a message half written. The temporary name is removed once the message has its
-// number, and always when the message is closed; one left by a killed run is removed by the next
-// run that opens the area, once its writer is no longer alive.
+// A new message is written whole into an unnamed file of the area, flushed, and only then linked
+// to its number; the link fails when the number exists, so a number another program took
+// meanwhile is skipped, as exclusive creation would. A tosser that scans for *.msg never sees a
+// message half written, and a run killed on the way leaves nothing behind. Where the file system
+// has no unnamed files, the message is written into the temporary file "zalvaris-<pid>.tmp" of
+// the area instead, which is removed once the message has its number, and always when the message
+// is closed; one left by a killed run is removed by the next run that opens the area, once its
+// writer is no longer alive.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,10 +16,12 @@
 #include <cerrno>
 
 #include "msgbase/area_formats.h"
+#include "msgbase/msgid_serial.h"
 #include "util/file_replacement.h"
 #include "util/positioned_io.h"
 #include "util/temp_file_names.h"
 #include "util/text.h"
+#include "util/unnamed_file.h"
 
 namespace {
 
@@ -65,10 +68,26 @@ bool ScanArea(const std::string& directory, uint32_t& highest) {
   return whole;
 }
 
-// The message's bytes as the temporary file's whole content, on the disk.
-bool FillTemp(int fd, const std::string& bytes) {
-  return WriteAllAt(fd, 0, bytes.data(), bytes.size()) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-         fsync(fd) == 0;
+// Raises highest to the highest serial of address at the head of the message file name; false when
+// the file cannot be read. A file that went away meanwhile or is no regular file holds none.
+bool ScanMessageHead(int dirFd, const char* name, std::string_view address, std::string& head, uint32_t& highest) {
+  int fd = openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  struct stat info {};
+  bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  int64_t n = regular ? ReadUpToAt(fd, 0, head.data(), head.size()) : 0;
+  close(fd);
+  if (n < 0) return false;
+  if (n > static_cast<int64_t>(kMsgFileHeaderSize)) {
+    std::string_view text(head.data() + kMsgFileHeaderSize, static_cast<size_t>(n) - kMsgFileHeaderSize);
+    highest = HighestSerialIn(text, address, highest);
+  }
+  return true;
+}
+
+bool LinkMessage(const MsgMessage& message, const std::string& path) {
+  if (message.tempPath.empty()) return NameUnnamedFile(message.fd, path);
+  return link(message.tempPath.c_str(), path.c_str()) == 0;
 }
 
 }  // namespace
@@ -93,32 +112,57 @@ std::unique_ptr<MsgMessage> MsgFilesCreate(MsgArea& area) {
   uint32_t number = highest + 1;
   // 1.msg of an echo area belongs to the tossers' high-water mark.
   if ((area.type & kAreaTypeEcho) != 0 && number == 1) number = 2;
-  std::string temp = InArea(area.path, TempFileName(kMsgTempStem, getpid()));
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return nullptr;
   auto message = std::make_unique<MsgMessage>();
+  message->fd = OpenUnnamedFile(area.path, 0644);
+  if (message->fd < 0 && UnnamedFilesUnsupported(errno)) {
+    std::string temp = InArea(area.path, TempFileName(kMsgTempStem, getpid()));
+    message->fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (message->fd >= 0) message->tempPath = temp;
+  }
+  if (message->fd < 0) return nullptr;
   message->area = &area;
   message->number = number;
-  message->tempPath = temp;
-  message->fd = fd;
   area.highestNumber = number;
   return message;
 }
 
+std::optional<uint32_t> MsgFilesHighestSerial(const MsgArea& area, std::string_view address) {
+  DIR* dir = opendir(area.path.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::string head(kMsgFileHeaderSize + kMsgFileKludgeScanLimit, '\0');
+  uint32_t highest = 0;
+  bool whole = true;
+  errno = 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (MessageNumberOfName(entry->d_name) != 0) {
+      whole = ScanMessageHead(dirfd(dir), entry->d_name, address, head, highest) && whole;
+    }
+    errno = 0;  // readdir tells the end from an error only by errno
+  }
+  whole = whole && errno == 0;
+  closedir(dir);
+  if (!whole) return std::nullopt;
+  return highest;
+}
+
+// The message's bytes, built once (its MSGID does not depend on its number), reach the disk
+// before the file gets a name.
 bool MsgFilesWrite(MsgMessage& message, const MessageHeader& header, std::string_view text,
                    const ControlInfoBuilder& control) {
   MsgArea& area = *message.area;
+  std::optional<std::string> info = control(area);
+  if (!info) return false;
   auto head = EncodeMsgFileHeader(header);
-  std::string opening(reinterpret_cast<const char*>(head.data()), head.size());
-  opening += ZonePointLines(header, area.defaultZone);
+  std::string bytes(reinterpret_cast<const char*>(head.data()), head.size());
+  bytes += ZonePointLines(header, area.defaultZone);
+  bytes += KludgeLines(*info);
+  bytes += text;
+  if (!WriteAllAt(message.fd, 0, bytes.data(), bytes.size()) || fsync(message.fd) != 0) return false;
   for (uint32_t number = message.number; number != 0; ++number) {
-    area.highestNumber = number;
-    std::optional<std::string> info = control(area);
-    if (!info) return false;
-    if (!FillTemp(message.fd, opening + KludgeLines(*info) + std::string(text))) return false;
     std::string path = MessagePath(area.path, number);
-    if (link(message.tempPath.c_str(), path.c_str()) == 0) {
+    if (LinkMessage(message, path)) {
       message.number = number;
+      area.highestNumber = number;
       MsgFilesDropTemp(message);
       return SyncDirectoryOf(path);
     }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "msgbase/area_formats.h"
+#include "msgbase/msgid_serial.h"
 
 namespace {
 bool IsSquish(const MsgArea& area) { return (area.type & kAreaTypeSquish) != 0; }
@@ -40,6 +41,13 @@ uint32_t MsgHighestNumber(const MsgArea& area) { return area.highestNumber; }
 std::optional<uint32_t> MsgNumberToUid(MsgArea& area, uint32_t number) {
   if (IsSquish(area)) return SquishUid(area, number);
   return number;
+}
+
+std::optional<uint32_t> MsgTakeSerial(MsgArea& area, std::string_view address, uint32_t now) {
+  if (IsSquish(area)) {
+    return TakeSerial(SquishSerialRecordPath(area.path), now, [&] { return SquishHighestSerial(area, address); });
+  }
+  return TakeSerial(MsgFilesSerialRecordPath(area.path), now, [&] { return MsgFilesHighestSerial(area, address); });
 }
 
 bool MsgWriteMessage(MsgMessage& message, const MessageHeader& header, std::string_view text,

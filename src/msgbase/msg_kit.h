@@ -4,9 +4,11 @@
 //
 // Squish: the base is locked (a POSIX write lock on byte 0 of .sqd) while it is read for an append
 // and while it changes; a base whose records do not agree is refused and left untouched.
-// *.MSG: a message is written whole into a temporary file of the area ("zalvaris-<pid>.tmp", a
-// name no tosser takes for a message) and then linked to its number exclusively, so that it
-// appears complete or not at all and a message of another program is never overwritten.
+// *.MSG: a message is written whole into an unnamed file of the area (without unnamed files: a
+// temporary file "zalvaris-<pid>.tmp", a name no tosser takes for a message) and then linked to
+// its number exclusively, so that it appears complete or not at all and a message of another
+// program is never overwritten.
+// Both: the MSGID serials come from a record beside the area (msgid_serial.h).
 #pragma once
 
 #include <cstdint>
@@ -51,18 +53,17 @@ struct MsgArea {
 struct MsgMessage {
   MsgArea* area = nullptr;
   uint32_t number = 0;   // *.MSG: the number it is meant to get, final when written; Squish: given when written
-  std::string tempPath;  // *.MSG: the temporary file until the message has its number
-  int fd = -1;           // *.MSG: the temporary file
+  std::string tempPath;  // *.MSG without unnamed files: the temporary file until the message has its number
+  int fd = -1;           // *.MSG: the unnamed or temporary file
   bool written = false;
   bool failed = false;
   ~MsgMessage();
 };
 
-// The control information of a message, built by the caller once the kit has fixed the message's
-// place: the kit calls it with the area while it holds the base's lock (Squish) or the number it
-// is about to give the message (*.MSG), so that MsgHighestNumber and MsgNumberToUid answer for
-// this very message; for *.MSG again with the next number when another program took the number
-// first. Nothing when the information cannot be built; then nothing is written.
+// The control information of a message, built by the caller when the kit writes the message:
+// the kit calls it once, with the area, while it holds the base's lock (Squish), so that a serial
+// taken there with MsgTakeSerial is taken under that lock. Nothing when the information cannot be
+// built; then nothing is written.
 using ControlInfoBuilder = std::function<std::optional<std::string>(MsgArea& area)>;
 
 MsgKit MsgKitStart(const MsgKitStartup& startup);
@@ -76,6 +77,12 @@ uint32_t MsgHighestNumber(const MsgArea& area);
 // for Squish, 0 for number 0 or a number the area does not hold. Nothing when the index cannot be
 // read.
 std::optional<uint32_t> MsgNumberToUid(MsgArea& area, uint32_t number);
+// A MSGID serial for the message being written, never handed out before for this area: the
+// larger of now (the time in seconds) and one above the last serial taken, which the area's
+// record keeps; without a record, the highest serial among the area's MSGID lines of address
+// ("zone:net/node.point") stands in for the last one. Nothing when the record cannot be used or
+// the area not read; then no serial is taken.
+std::optional<uint32_t> MsgTakeSerial(MsgArea& area, std::string_view address, uint32_t now);
 // Stores header, the control information that control builds, and text (each exactly as many
 // bytes as given; a counted NUL is stored too). False when anything could not be built or written.
 bool MsgWriteMessage(MsgMessage& message, const MessageHeader& header, std::string_view text,

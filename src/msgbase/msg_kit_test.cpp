@@ -77,11 +77,14 @@ class MsgKitTest : public ::testing::Test {
 
   // Posts one message the way the EchoMail writer does; false when any step fails.
   bool Post(const std::string& area, int type, const char* to = "All") const {
+    return PostWith(area, type, Fixed(std::string("\x01PID: X\0", 8)), to);
+  }
+  bool PostWith(const std::string& area, int type, const ControlInfoBuilder& control, const char* to = "All") const {
     auto handle = MsgOpenArea(kit_, Path(area), kOpenExistingArea, type);
     if (!handle) return false;
     auto message = MsgOpenMessage(*handle, kCreateMessage, 0);
     if (!message) return false;
-    bool ok = MsgWriteMessage(*message, Header(to), std::string("Text\r\0", 6), Fixed(std::string("\x01PID: X\0", 8)));
+    bool ok = MsgWriteMessage(*message, Header(to), std::string("Text\r\0", 6), control);
     return MsgCloseMessage(std::move(message)) && ok && MsgCloseArea(std::move(handle));
   }
 
@@ -90,16 +93,23 @@ class MsgKitTest : public ::testing::Test {
     return [control](MsgArea&) { return control; };
   }
 
-  // Control information with the serial as the EchoMail writer reads it; each serial it was
-  // built with is noted in *serials.
-  static ControlInfoBuilder Serial(std::string* serials) {
-    return [serials](MsgArea& area) -> std::optional<std::string> {
-      std::optional<uint32_t> uid = MsgNumberToUid(area, MsgHighestNumber(area));
-      if (!uid) return std::nullopt;
-      *serials += std::to_string(*uid) + " ";
-      return "\x01MSGID: " + std::to_string(*uid) + '\0';
+  // Control information with a serial taken as the EchoMail writer takes it, at the time now; each
+  // serial taken is noted in *serials.
+  static ControlInfoBuilder Serial(std::string* serials, uint32_t now = kNow) {
+    return [serials, now](MsgArea& area) -> std::optional<std::string> {
+      std::optional<uint32_t> serial = MsgTakeSerial(area, kSender, now);
+      if (!serial) return std::nullopt;
+      *serials += Hex(*serial) + " ";
+      return "\x01MSGID: " + std::string(kSender) + " " + Hex(*serial) + '\0';
     };
   }
+  static std::string Hex(uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", value);
+    return text;
+  }
+  static constexpr uint32_t kNow = 0x314dbbc4;
+  static constexpr char kSender[] = "2:240/5.0";
 
   std::string dir_;
   MsgKit kit_;
@@ -158,12 +168,12 @@ TEST_F(MsgKitTest, ShortFilesDoNotCountAndTakenNumbersAreSkipped) {
   std::string serials;
   ASSERT_TRUE(MsgWriteMessage(*message, Header("All"), "Hi", Serial(&serials)));
   EXPECT_EQ(message->number, 7u);
-  EXPECT_EQ(serials, "6 7 ");  // the text was built again for the number it got
-  EXPECT_EQ(Get("echo/7.msg").substr(190), std::string("\x01MSGID: 7\rHi"));
+  EXPECT_EQ(serials, "314dbbc4 ");  // one serial, whatever number the message gets
+  EXPECT_EQ(Get("echo/7.msg").substr(190), std::string("\x01MSGID: 2:240/5.0 314dbbc4\rHi"));
   EXPECT_EQ(Get("echo/6.msg"), "");
   EXPECT_EQ(Get("echo/5.msg"), std::string(190, 'x'));
   EXPECT_TRUE(MsgCloseMessage(std::move(message)));
-  EXPECT_EQ(Names("echo"), "5.msg 6.msg 7.msg 9.msg ");
+  EXPECT_EQ(Names("echo"), "5.msg 6.msg 7.msg 9.msg zalvaris.zid ");
 }
 
 TEST_F(MsgKitTest, UnwrittenMessageLeavesNoFile) {
@@ -172,8 +182,8 @@ TEST_F(MsgKitTest, UnwrittenMessageLeavesNoFile) {
   ASSERT_NE(area, nullptr);
   auto message = MsgOpenMessage(*area, kCreateMessage, 0);
   ASSERT_NE(message, nullptr);
-  // Until it is written whole, the message is only a temporary file that no tosser takes up.
-  EXPECT_EQ(Names("echo"), TempFileName(kMsgTempStem, getpid()) + " ");
+  // Until it is written whole, the message has no name in the area.
+  EXPECT_EQ(Names("echo"), "");
   EXPECT_FALSE(MsgCloseMessage(std::move(message)));
   EXPECT_TRUE(fs::is_empty(Path("echo")));
   message = MsgOpenMessage(*area, kCreateMessage, 0);
@@ -334,16 +344,16 @@ TEST_F(MsgKitTest, SquishBaseDamagedAfterOpeningRefusesTheMessage) {
   EXPECT_EQ(MsgOpenMessage(*area, kCreateMessage, 0), nullptr);
 }
 
-TEST_F(MsgKitTest, SquishSerialIsReadAsTheMessageIsAppended) {
+TEST_F(MsgKitTest, SquishSerialIsTakenAsTheMessageIsAppended) {
   MakeEmptySquish("base");
   auto area = MsgOpenArea(kit_, Path("base"), kOpenExistingArea, kAreaTypeSquish);
   ASSERT_NE(area, nullptr);
   auto message = MsgOpenMessage(*area, kCreateMessage, 0);
   ASSERT_NE(message, nullptr);
-  ASSERT_TRUE(Post("base", kAreaTypeSquish));  // another program posts in between
   std::string serials;
+  ASSERT_TRUE(PostWith("base", kAreaTypeSquish, Serial(&serials)));  // another run posts in between
   ASSERT_TRUE(MsgWriteMessage(*message, Header("All"), "x", Serial(&serials)));
-  EXPECT_EQ(serials, "1 ");  // the identifier of the message posted in between, not 0
+  EXPECT_EQ(serials, "314dbbc4 314dbbc5 ");  // taken as the message is appended, in the same second
   EXPECT_EQ(message->number, 2u);
   EXPECT_TRUE(MsgCloseMessage(std::move(message)));
 }
@@ -366,7 +376,73 @@ TEST_F(MsgKitTest, SquishIndexThatCannotBeReadGivesNoIdentifierAndNoMessage) {
   EXPECT_EQ(MsgNumberToUid(*area, 0), std::optional<uint32_t>(0));
   std::string serials;
   EXPECT_FALSE(MsgWriteMessage(*message, Header("All"), "x", Serial(&serials)));
+  EXPECT_EQ(serials, "");
   EXPECT_EQ(Get("base.sqd"), data);
+}
+
+// Both kinds of area: where each keeps its record of the last serial.
+struct SerialArea {
+  const char* name;
+  int type;
+  const char* record;
+};
+const SerialArea kSerialAreas[] = {{"echo", kAreaTypeEcho | 1, "echo/zalvaris.zid"}, {"base", kAreaTypeSquish, "base.zid"}};
+
+TEST_F(MsgKitTest, SerialsRiseAboveTheLastOneAndFollowTheClock) {
+  fs::create_directory(Path("echo"));
+  MakeEmptySquish("base");
+  for (const SerialArea& area : kSerialAreas) {
+    std::string serials;
+    ASSERT_TRUE(PostWith(area.name, area.type, Serial(&serials))) << area.name;
+    ASSERT_TRUE(PostWith(area.name, area.type, Serial(&serials))) << area.name;               // the same second
+    ASSERT_TRUE(PostWith(area.name, area.type, Serial(&serials, kNow - 86400))) << area.name;  // clock set back
+    ASSERT_TRUE(PostWith(area.name, area.type, Serial(&serials, kNow + 100))) << area.name;   // later
+    EXPECT_EQ(serials, "314dbbc4 314dbbc5 314dbbc6 314dbc28 ") << area.name;
+    EXPECT_EQ(Get(area.record), "314dbc28\n") << area.name;
+  }
+}
+
+// Another run that is taking a serial of the area holds the record's lock; a serial is taken only
+// after it has noted its own.
+TEST_F(MsgKitTest, ASerialIsTakenUnderTheRecordsLock) {
+  fs::create_directory(Path("echo"));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t other = fork();
+  if (other == 0) {
+    int fd = open(Path("echo/zalvaris.zid").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || !LockByteZero(fd, 0) || write(ready[1], "x", 1) != 1) _exit(1);
+    usleep(300000);
+    _exit(pwrite(fd, "40000000\n", 9, 0) == 9 ? 0 : 1);  // the lock goes with the process
+  }
+  char signal = 0;
+  ASSERT_EQ(read(ready[0], &signal, 1), 1);
+  std::string serials;
+  EXPECT_TRUE(PostWith("echo", kAreaTypeEcho | 1, Serial(&serials)));
+  int status = -1;
+  waitpid(other, &status, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(serials, "40000001 ");
+  close(ready[0]);
+  close(ready[1]);
+}
+
+TEST_F(MsgKitTest, WithoutItsRecordAnAreaIsReadForTheSendersHighestSerial) {
+  fs::create_directory(Path("echo"));
+  MakeEmptySquish("base");
+  for (const SerialArea& area : kSerialAreas) {
+    // Messages of the sender and of others, as earlier runs and other programs left them.
+    for (const char* control : {"\x01MSGID: 2:240/5.0 7ffffffe\x01PID: X", "\x01MSGID: 2:240/5.1 9fffffff",
+                                "\x01MSGID: 2:240/5.0 7fffffff\x01PID: X", "\x01MSGID: 2:240/5.0 affffffff"}) {
+      ASSERT_TRUE(PostWith(area.name, area.type, Fixed(std::string(control) + '\0'))) << area.name;
+    }
+    std::string serials;
+    ASSERT_TRUE(PostWith(area.name, area.type, Serial(&serials))) << area.name;
+    EXPECT_EQ(Get(area.record), "80000000\n") << area.name;
+    Put(area.record, "80000000");  // damaged: the area is read again
+    ASSERT_TRUE(PostWith(area.name, area.type, Serial(&serials))) << area.name;
+    EXPECT_EQ(serials, "80000000 80000001 ") << area.name;
+  }
 }
 
 TEST_F(MsgKitTest, OnlyExistingAreasAndNewMessagesAreOffered) {

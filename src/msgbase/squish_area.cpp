@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,8 +10,9 @@
 #include "msgbase/area_formats.h"
 #include "msgbase/byte_order.h"
 #include "msgbase/file_io.h"
-#include "util/positioned_io.h"
+#include "msgbase/msgid_serial.h"
 #include "msgbase/squish_format.h"
+#include "util/positioned_io.h"
 
 namespace {
 
@@ -143,8 +145,8 @@ bool AppendMessage(MsgArea& area, SquishState& state, const MessageHeader& heade
 }
 
 // Everything of an append that must see the base unchanged by others: the base as it is, the
-// highest number and identifier that the control information is built from (so two programs
-// posting at the same moment never send the same MSGID serial), and the writes.
+// control information with its MSGID serial (so two programs posting at the same moment never
+// send the same serial), and the writes.
 bool AppendUnderLock(MsgArea& area, const MessageHeader& header, std::string_view text,
                      const ControlInfoBuilder& control, uint32_t& number) {
   SquishState state;
@@ -184,6 +186,32 @@ std::optional<uint32_t> SquishUid(MsgArea& area, uint32_t number) {
   uint64_t offset = uint64_t{number - 1} * kSquishIndexRecordSize;
   if (!ReadExactAt(area.indexFd, offset, bytes, sizeof bytes)) return std::nullopt;
   return DecodeIndexRecord(bytes).uid;
+}
+
+std::optional<uint32_t> SquishHighestSerial(MsgArea& area, std::string_view address) {
+  uint64_t indexSize = uint64_t{area.highestNumber} * kSquishIndexRecordSize;
+  std::vector<uint8_t> index(indexSize);
+  if (indexSize > 0 && !ReadExactAt(area.indexFd, 0, index.data(), index.size())) return std::nullopt;
+  int64_t dataSize = FileSize(area.dataFd);
+  if (dataSize < 0) return std::nullopt;
+  uint32_t dataEnd = static_cast<uint32_t>(std::min<int64_t>(dataSize, UINT32_MAX));
+  uint32_t highest = 0;
+  std::vector<char> control;
+  for (uint64_t at = 0; at < indexSize; at += kSquishIndexRecordSize) {
+    uint32_t offset = DecodeIndexRecord(index.data() + at).frameOffset;
+    SquishFrameHeader frame;
+    if (!ReadFrameHeader(area.dataFd, offset, frame)) return std::nullopt;
+    // A frame that is no sound message holds no control information to trust.
+    if (!FrameConsistent(frame, offset, dataEnd) ||
+        frame.messageLength < kSquishMessageHeaderSize + uint64_t{frame.controlLength}) {
+      continue;
+    }
+    control.resize(std::min<uint32_t>(frame.controlLength, kSquishControlScanLimit));
+    uint64_t controlAt = uint64_t{offset} + kSquishFrameHeaderSize + kSquishMessageHeaderSize;
+    if (!control.empty() && !ReadExactAt(area.dataFd, controlAt, control.data(), control.size())) return std::nullopt;
+    highest = HighestSerialIn(std::string_view(control.data(), control.size()), address, highest);
+  }
+  return highest;
 }
 
 bool SquishWrite(MsgMessage& message, const MessageHeader& header, std::string_view text,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -123,6 +124,62 @@ TEST(CostChartSvg, BarHeightsAreProportionalToTheCosts) {
   EXPECT_EQ(svg.find("Keine Telefonkosten"), std::string::npos);
   EXPECT_EQ(svg.find("Ohne Balken"), std::string::npos);
   EXPECT_EQ(svg.find("<script"), std::string::npos);
+}
+
+// Whatever the highest cost and whichever zones have costs: every piece inside the plot, every
+// height the piece's cost on one scale that puts the axis top at the top of the plot, no inf or
+// nan anywhere, and the legend naming exactly the zones with costs, in zone order.
+TEST(CostChartSvg, EveryChartDrawsItsBarsInsideThePlotInProportion) {
+  struct Units {
+    int bar;
+    int zone;
+    int units;
+  };
+  const struct Case {
+    const char* what;
+    std::vector<Units> units;
+    const char* legend;
+  } cases[] = {
+      {"highest 0.36: 0.24 and 0.12 in one bar", {{4, 0, 2}, {4, 1, 1}, {9, 0, 1}}, "City|Region50"},
+      {"highest 2.40", {{0, 2, 20}, {30, 0, 3}}, "City|Fern"},
+      {"highest 4.80", {{14, 3, 40}, {15, 3, 39}}, "Ausland"},
+      {"highest 122.88", {{30, 0, 1000}, {30, 1, 24}, {1, 2, 1}}, "City|Region50|Fern"},
+      {"zone 0 alone", {{7, 0, 5}}, "City"},
+      {"zone 9 alone", {{7, 9, 5}}, "Zone9"},
+      {"all ten zones", {{0, 0, 1}, {1, 1, 2}, {2, 2, 3}, {3, 3, 4}, {4, 4, 5}, {5, 5, 6}, {6, 6, 7}, {7, 7, 8},
+                         {8, 8, 9}, {9, 9, 10}, {10, 9, 1}, {10, 0, 1}},
+       "City|Region50|Fern|Ausland|Zone4|Zone5|Zone6|Zone7|Zone8|Zone9"},
+  };
+  constexpr double kTop = 64;
+  constexpr double kBaseline = 364;
+  static const std::regex kNotANumber(R"re("[-+]?(inf|nan))re", std::regex::icase);
+  ReportRequest request = Request(MonatMJ, "0", "03", "96");
+  Config& config = ChartConfig();
+  for (int zone = 4; zone < kZoneCount; ++zone) config.zones[zone].name = "Zone" + std::to_string(zone);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    static ChartUnits chart;
+    chart = ChartUnits();
+    double highest = 0;
+    double barCost[kMaxChartBars] = {};
+    for (const Units& u : c.units) {
+      AddToChart(chart, u.bar, u.zone, u.units);
+      barCost[u.bar] += u.units * static_cast<double>(0.12f);
+      highest = std::max(highest, barCost[u.bar]);
+    }
+    std::string svg = CostChartSvg(request, ChartPeriodOf(request), chart, config);
+    EXPECT_FALSE(std::regex_search(svg, kNotANumber));
+    double pixelsPerDm = (kBaseline - kTop) / (static_cast<double>(ValueAxisFor(highest).topCents) / 100);
+    Pieces pieces = PiecesOf(svg);
+    ASSERT_EQ(pieces.size(), c.units.size());
+    for (const Units& u : c.units) {
+      Piece piece = At(pieces, u.bar, u.zone);
+      EXPECT_NEAR(piece.height, u.units * static_cast<double>(0.12f) * pixelsPerDm, 1e-3) << u.bar << "/" << u.zone;
+      EXPECT_GE(piece.y, kTop - 1e-3) << u.bar << "/" << u.zone;
+      EXPECT_LE(piece.y + piece.height, kBaseline + 1e-3) << u.bar << "/" << u.zone;
+    }
+    EXPECT_EQ(Joined(TextsOfGroup(svg, "legend")), c.legend);
+  }
 }
 
 // At the chart's natural size, the labels under the bars keep apart however a sans-serif font

@@ -1,6 +1,7 @@
 #include "reports/mailgen.h"
 
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 #include "msgbase/msg_kit.h"
@@ -25,6 +26,13 @@ std::string AddressText(const FidoAddress& address) {
   char text[32];
   std::snprintf(text, sizeof text, "%u:%u/%u.%u", a.zone, a.net, a.node, a.point);
   return text;
+}
+
+// The clock in whole seconds since 1970, kept within the 32 bits of a serial.
+uint32_t SecondsNow() {
+  std::time_t now = std::time(nullptr);
+  if (now < 0) return 0;
+  return static_cast<uint64_t>(now) > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(now);
 }
 
 int DateField(int start) { return static_cast<int>(DecimalPrefix(SubString(CurrentDate(), start, 2))); }
@@ -118,10 +126,11 @@ Status PostMessage(const Trace& trace, MsgArea& area, const Config& config, std:
   PackedStamp written = StampNow();
   PackedStamp arrived = StampNow();
   MessageHeader header = MailHeader(config, written, arrived);
-  // The serial is read when the kit has fixed the message's place, under the Squish lock or for
-  // the very number of the *.MSG file: two runs posting at the same moment never share a MSGID.
+  // The serial is taken as the kit writes the message, under the area's lock, from the clock read
+  // there: two runs posting at the same moment never share a MSGID, nor does a later post share
+  // one with a message deleted from the area.
   auto control = [&config](MsgArea& openArea) -> std::optional<std::string> {
-    std::optional<uint32_t> serial = MsgNumberToUid(openArea, MsgHighestNumber(openArea));
+    std::optional<uint32_t> serial = MsgTakeSerial(openArea, AddressText(config.msgVonAdr), SecondsNow());
     if (!serial) return std::nullopt;
     return MailControlInfo(config.msgVonAdr, *serial) + '\0';  // stored with its terminating NUL
   };

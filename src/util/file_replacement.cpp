@@ -10,6 +10,7 @@
 #include "util/pending_removals.h"
 #include "util/positioned_io.h"
 #include "util/temp_file_names.h"
+#include "util/unnamed_file.h"
 
 namespace {
 
@@ -46,11 +47,17 @@ void FileReplacement::Open() {
   failed_ = fd_ < 0;
 }
 
+// The new bytes go to an unnamed file of the directory where the file system has them, else to
+// the named temporary file.
 bool FileReplacement::OpenTemporary() {
   PathParts parts = SplitPath(path_);
   RemoveLeftoverTempFiles(parts.directory, parts.name + ".");
   temp_ = ReplacementPath(path_);
-  fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  fd_ = OpenUnnamedFile(parts.directory, 0666);
+  unnamed_ = fd_ >= 0;
+  if (fd_ < 0 && UnnamedFilesUnsupported(errno)) {
+    fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  }
   if (fd_ < 0) {
     temp_.clear();  // errno still tells why
     return false;
@@ -74,13 +81,23 @@ bool FileReplacement::Commit() {
     fd_ = -1;
     return !failed_;
   }
+  // The data reaches the disk before any name leads to it. No call replaces a name by an unnamed
+  // file, so the unnamed file is named as the temporary file and at once renamed over the old
+  // one: only a run stopped between the two calls leaves the temporary name, for the next run to
+  // clear away.
   bool placed = fsync(fd_) == 0;
-  placed = close(fd_) == 0 && placed;
-  fd_ = -1;
+  if (placed && unnamed_) {
+    placed = NameUnnamedFile(fd_, temp_);
+    unnamed_ = !placed;
+  }
   placed = placed && rename(temp_.c_str(), path_.c_str()) == 0;
-  if (!placed) return !(failed_ = true);
-  DropPendingRemoval(temp_);
-  temp_.clear();
+  if (placed) {
+    DropPendingRemoval(temp_);
+    temp_.clear();
+  }
+  bool closed = close(fd_) == 0;
+  fd_ = -1;
+  if (!placed || !closed) return !(failed_ = true);
   failed_ = !SyncDirectoryOf(path_);
   return !failed_;
 }
@@ -90,7 +107,7 @@ void FileReplacement::Discard() {
   fd_ = -1;
   if (!temp_.empty()) {
     DropPendingRemoval(temp_);
-    unlink(temp_.c_str());
+    if (!unnamed_) unlink(temp_.c_str());
   }
   temp_.clear();
 }

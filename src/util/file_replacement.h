@@ -1,6 +1,7 @@
 // Replacing a whole file so that nobody, not even a run killed half way, ever sees a mix of old
-// and new: the new bytes go into a temporary file beside the old one, reach the disk, and are
-// renamed over it in one step.
+// and new: the new bytes go into an unnamed file beside the old one (or, where the file system
+// has no unnamed files, a named temporary file), reach the disk, and are renamed over it in one
+// step.
 #pragma once
 
 #include <sys/stat.h>
@@ -9,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-// The temporary file that ReplaceFile writes in this process before it renames it over path:
-// "<path>.<pid>.tmp". Runs that replace the same file at the same moment each write their own; a
-// run that was stopped may leave its file behind, and the next ReplaceFile of the same path
-// removes it once its writer no longer runs.
+// The temporary name that the new file of path has in this process just before it is renamed over
+// path (or all along, without unnamed files): "<path>.<pid>.tmp". Runs that replace the same file
+// at the same moment each have their own; a run stopped while the name exists leaves it behind,
+// and the next ReplaceFile of the same path removes it once its writer no longer runs.
 std::string ReplacementPath(const std::string& path);
 
 // A file written anew in the place of path, its bytes given in chunks: afterwards, and at every
@@ -42,6 +43,7 @@ class FileReplacement {
   std::string path_;
   std::string temp_;  // empty when the file is written in place
   int fd_ = -1;
+  bool unnamed_ = false;  // fd_ is an unnamed file that temp_ does not name yet
   uint64_t size_ = 0;
   bool failed_ = false;
   struct stat old_ {};

@@ -67,6 +67,27 @@ TEST_F(FileReplacementTest, ExistingFileKeepsItsModeAndGetsTheNewBytesOnly) {
   EXPECT_EQ(Names(), "Maerz.096 ");
 }
 
+// The new bytes have no name until they are complete, so a writer that is stopped on the way
+// leaves nothing behind.
+TEST_F(FileReplacementTest, NewBytesHaveNoNameBeforeCommitAndAStoppedWriterLeavesNothing) {
+  Put("Maerz.096", "alt", 0644);
+  {
+    FileReplacement file(Path("Maerz.096"));
+    ASSERT_TRUE(file.Append("neu"));
+    EXPECT_EQ(Names(), "Maerz.096 ");
+  }
+  EXPECT_EQ(Get("Maerz.096"), "alt");
+  pid_t writer = fork();
+  if (writer == 0) {
+    FileReplacement file(Path("Maerz.096"));
+    file.Append("halb");
+    _exit(0);  // stopped before it commits, its destructor never runs
+  }
+  waitpid(writer, nullptr, 0);
+  EXPECT_EQ(Names(), "Maerz.096 ");
+  EXPECT_EQ(Get("Maerz.096"), "alt");
+}
+
 TEST_F(FileReplacementTest, LeftoversOfStoppedRunsAreRemovedAndLendNothing) {
   pid_t ended = fork();
   if (ended == 0) _exit(0);

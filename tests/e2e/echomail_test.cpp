@@ -1,6 +1,7 @@
 // The EchoMail message (/MAIL) as other software reads it: *.MSG areas through crashmail, Squish
 // areas through the tests' own reader; the message text byte for byte; the failures that end a
-// run with 110 or 111; the exit code; two runs posting into one Squish area at the same moment.
+// run with 110 or 111; the exit code; two runs posting into one area at the same moment; MSGID
+// serials that never repeat, whatever happens to the area.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -79,7 +80,8 @@ uint16_t Le16(const std::string& bytes, size_t at) {
 
 const uint16_t kDate18Mar96 = (16 << 9) | (3 << 5) | 18;
 const uint16_t kTime193844 = (19 << 11) | (38 << 5) | 22;
-const char kKludges[] = "\x01MSGID: 2:240/5.0 00000002\r\x01" "CHRS: IBMPC 2\r\x01PID: Zalvaris V0.08\r";
+// The MSGID serial of a first post is the frozen clock in seconds: 827177924 = 0x314dbbc4.
+const char kKludges[] = "\x01MSGID: 2:240/5.0 314dbbc4\r\x01" "CHRS: IBMPC 2\r\x01PID: Zalvaris V0.08\r";
 
 // One message of a type-2 packet as a tosser sends it.
 struct PacketMessage {
@@ -151,7 +153,9 @@ TEST(EchoMail, MsgAreaMessageIsExportedByCrashmail) {
   dir.MakeDir("area");
   RunResult run = dir.Run({"/MAIL", "TR", "17", "03", "96"});
   EXPECT_EQ(run.exitCode, 250) << run.out;
-  ASSERT_EQ(dir.List("area"), std::vector<std::string>{"2.msg"});
+  // Beside the message, the record of the last MSGID serial, which crashmail passes over below.
+  ASSERT_EQ(dir.List("area"), (std::vector<std::string>{"2.msg", "zalvaris.zid"}));
+  EXPECT_EQ(dir.Read("area/zalvaris.zid"), "314dbbc4\n");
   EXPECT_TRUE(dir.Exists("rep/Tag_1703.096"));
   EXPECT_NE(run.out.find("\x1b[19;18HGeneriere die Mail...                         "), std::string::npos);
 
@@ -176,7 +180,7 @@ TEST(EchoMail, MsgAreaMessageIsExportedByCrashmail) {
     EXPECT_EQ(m.subject, "Telefonkosten 1996");
     EXPECT_EQ(m.dateText, "18 Mar 96  19:38:44");
     EXPECT_EQ(m.text.rfind("AREA:CHECKAREA\r", 0), 0u) << m.text;
-    EXPECT_TRUE(HasLine(m.text, "\x01MSGID: 2:240/5.0 00000002"));
+    EXPECT_TRUE(HasLine(m.text, "\x01MSGID: 2:240/5.0 314dbbc4"));
     EXPECT_TRUE(HasLine(m.text, "\x01" "CHRS: IBMPC 2"));
     EXPECT_TRUE(HasLine(m.text, "\x01PID: Zalvaris V0.08"));
     EXPECT_TRUE(HasLine(m.text, " Telefonkostenabrechnung f\x81r : 17.03.96 "));
@@ -205,7 +209,7 @@ TEST(EchoMail, SquishAreaTwoRunsGiveRisingNumbersAndSerials) {
   EXPECT_EQ(base.endOfData, dir.Read("mail/kosten.sqd").size());
   ASSERT_EQ(base.messages.size(), 2u);
   ASSERT_EQ(base.index.size(), 2u);
-  const char* serials[] = {"00000000", "00000001"};  // the identifier of the last message before
+  const char* serials[] = {"314dbbc4", "314dbbc5"};  // the clock's second, then one above the last serial
   for (size_t i = 0; i < 2; ++i) {
     const squish_reader::Message& m = base.messages[i];
     EXPECT_EQ(m.uid, i + 1);
@@ -241,7 +245,7 @@ TEST(EchoMail, NoCostsWithoutHeaderAndFooterFiles) {
   dir.MakeDir("area");
   EXPECT_EQ(dir.Run({"/MAIL", "TR", "01", "01", "96"}).exitCode, 250);
   std::string stored = dir.Read("area/2.msg");
-  EXPECT_EQ(stored.substr(190), std::string("\x01MSGID: 2:240/5.0 00000002\r\x01" "CHRS: IBMPC 2\r\x01PID: Zalvaris V0.08\r") +
+  EXPECT_EQ(stored.substr(190), std::string("\x01MSGID: 2:240/5.0 314dbbc4\r\x01" "CHRS: IBMPC 2\r\x01PID: Zalvaris V0.08\r") +
                                     ReadExpected("mail_no_costs"));
 }
 
@@ -297,7 +301,7 @@ TEST(EchoMail, RecipientFromCommandLineAndStampOfTheRunTime) {
   EXPECT_EQ(time >> 11, 10);
   EXPECT_EQ(Le16(stored, 182), time);
   EXPECT_EQ(stored.substr(144, 20), std::string("18 Mar 96  10:20:44\0", 20));
-  EXPECT_NE(stored.find("\x01MSGID: 2:240/5.0 00000006\r"), std::string::npos);
+  EXPECT_NE(stored.find("\x01MSGID: 2:240/5.0 314d38fd\r"), std::string::npos);  // 827144445 s
 }
 
 TEST(EchoMail, ZoneLinesForARecipientInAnotherZone) {
@@ -306,7 +310,7 @@ TEST(EchoMail, ZoneLinesForARecipientInAnotherZone) {
   dir.MakeDir("area");
   EXPECT_EQ(dir.Run({"/MAIL", "TR", "17", "03", "96"}).exitCode, 250);
   std::string stored = dir.Read("area/2.msg");
-  const std::string lines = "\x01INTL 1:104/3 2:240/5\r\x01" "FMPT 7\r\x01TOPT 4\r\x01MSGID: 2:240/5.7 00000002\r";
+  const std::string lines = "\x01INTL 1:104/3 2:240/5\r\x01" "FMPT 7\r\x01TOPT 4\r\x01MSGID: 2:240/5.7 314dbbc4\r";
   EXPECT_EQ(stored.substr(190, lines.size()), lines);
 }
 
@@ -367,7 +371,7 @@ TEST(EchoMail, MessageThatCannotBeWrittenEndsWith111) {
     dir.MakeDir("area");
     RunResult run = dir.Run({"/MAIL", "TR", "17", "03", "96"}, options);
     EXPECT_EQ(run.exitCode, 111);
-    EXPECT_TRUE(dir.List("area").empty()) << "no truncated message is left for a tosser";
+    EXPECT_EQ(dir.List("area"), std::vector<std::string>{"zalvaris.zid"}) << "no truncated message is left for a tosser";
   }
 }
 
@@ -403,6 +407,86 @@ TEST(EchoMail, TwoRunsPostingAtTheSameMomentBothLand) {
   EXPECT_EQ(base.messages[1].uid, 2u);
 }
 
+// The serial of the first MSGID line of the sender 2:240/5.0 in bytes; empty when there is none.
+std::string SerialOf(const std::string& bytes) {
+  const std::string item = "\x01MSGID: 2:240/5.0 ";
+  size_t at = bytes.find(item);
+  return at == std::string::npos ? std::string() : bytes.substr(at + item.size(), 8);
+}
+
+// The name of the highest-numbered message file of the *.MSG area "area".
+std::string NewestMessageFile(const ScratchDir& dir) {
+  std::string newest;
+  for (const std::string& name : dir.List("area"))
+    if (name.ends_with(".msg") && (newest.empty() || std::stoul(name) > std::stoul(newest))) newest = name;
+  return newest;
+}
+
+// A *.MSG area or a Squish base as a message reader and a tosser change it behind the program's
+// back: the newest message deleted, the whole area purged or the base created anew.
+struct ChangedArea {
+  const char* type;
+  const char* area;
+  const char* record;
+  void (*deleteNewest)(const ScratchDir& dir);
+  void (*purge)(const ScratchDir& dir);
+  std::string (*newestSerial)(const ScratchDir& dir);
+};
+
+const ChangedArea kChangedAreas[] = {
+    {"SDM", "area", "area/zalvaris.zid",
+     [](const ScratchDir& dir) { std::filesystem::remove(dir.path() + "/area/" + NewestMessageFile(dir)); },
+     [](const ScratchDir& dir) {
+       for (const std::string& name : dir.List("area"))
+         if (name.ends_with(".msg")) std::filesystem::remove(dir.path() + "/area/" + name);
+     },
+     [](const ScratchDir& dir) { return SerialOf(dir.Read("area/" + NewestMessageFile(dir))); }},
+    {"SQUISH", "kosten", "kosten.zid",
+     [](const ScratchDir& dir) { squish_reader::DeleteNewest(dir.path() + "/kosten"); },
+     [](const ScratchDir& dir) { MakeEmptySquish(dir, "kosten"); },
+     [](const ScratchDir& dir) {
+       squish_reader::Base base = squish_reader::Read(dir.path() + "/kosten");
+       return base.problem.empty() && !base.messages.empty() ? SerialOf(base.messages.back().control) : base.problem;
+     }},
+};
+
+// Every post sends a serial of its own, whatever happened to the area since the last one: under
+// the frozen clock (0x314dbbc4) each is one above the last, also after the clock went back a day;
+// without its record the area's own MSGID lines stand in for it.
+TEST(EchoMail, MsgidSerialsNeverRepeatWhateverHappensToTheArea) {
+  for (const ChangedArea& c : kChangedAreas) {
+    ScratchDir dir;
+    Prepare(dir, c.area, c.type);
+    if (c.type == std::string("SDM")) dir.MakeDir("area");
+    if (c.type == std::string("SQUISH")) MakeEmptySquish(dir, "kosten");
+    std::vector<std::string> serials;
+    auto post = [&](const RunOptions& options = {}) {
+      RunResult run = dir.Run({"/MAIL", "TR", "17", "03", "96"}, options);
+      EXPECT_EQ(run.exitCode, 250) << c.type << run.out;
+      serials.push_back(c.newestSerial(dir));
+    };
+    for (int i = 0; i < 3; ++i) post();
+    c.deleteNewest(dir);
+    post();
+    c.purge(dir);
+    post();
+    RunOptions dayBefore;
+    dayBefore.clock = "1996-03-17 19:38:44";
+    post(dayBefore);
+    std::filesystem::remove(dir.path() + "/" + c.record);
+    post();
+    EXPECT_EQ(serials, (std::vector<std::string>{"314dbbc4", "314dbbc5", "314dbbc6", "314dbbc7", "314dbbc8",
+                                                 "314dbbc9", "314dbbca"}))
+        << c.type;
+    EXPECT_EQ(dir.Read(c.record), "314dbbca\n") << c.type;
+    if (c.type != std::string("SDM")) continue;
+    // What a tosser exports of the purged area: the three posts since, each with its serial.
+    std::vector<std::string> exported;
+    for (const PacketMessage& m : CrashmailExport(dir, "area", false)) exported.push_back(SerialOf(m.text));
+    EXPECT_EQ(exported, (std::vector<std::string>{"314dbbc8", "314dbbc9", "314dbbca"}));
+  }
+}
+
 // The writing end of the FIFO at path, once a reader has opened it; -1 when none comes.
 int OpenOnceRead(const std::string& path) {
   for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -413,43 +497,51 @@ int OpenOnceRead(const std::string& path) {
   return -1;
 }
 
-// Two runs, each in a folder of its own, post into one Squish base. Their footer files are FIFOs
-// that the test opens for writing once the runs read them: both runs have opened their message
-// and not yet written it when the test lets them go on together. Each must still send a MSGID
-// serial of its own.
+// Two runs, each in a folder of its own, post into one Squish base or *.MSG area. Their footer
+// files are FIFOs that the test opens for writing once the runs read them: both runs have opened
+// their message and not yet written it when the test lets them go on together, in the same frozen
+// second. Each must still send a MSGID serial of its own.
 TEST(EchoMail, TwentyRoundsOfTwoRunsAtOnceGiveFortyDifferentSerials) {
-  ScratchDir area;
-  MakeEmptySquish(area, "kosten");
-  ScratchDir dirs[2];
-  for (const ScratchDir& dir : dirs) {
-    Prepare(dir, area.path() + "/kosten", "SQUISH", "MSGFOOTERFILE fuss.fifo\r\n");
-    ASSERT_EQ(mkfifo((dir.path() + "/fuss.fifo").c_str(), 0644), 0);
-  }
-  for (int round = 0; round < 20; ++round) {
-    int exitCodes[2] = {-1, -1};
-    std::thread runs[2];
-    for (int i = 0; i < 2; ++i)
-      runs[i] = std::thread([&, i] { exitCodes[i] = dirs[i].Run({"/MAIL", "TR", "17", "03", "96"}).exitCode; });
-    int writers[2];
-    for (int i = 0; i < 2; ++i) writers[i] = OpenOnceRead(dirs[i].path() + "/fuss.fifo");
-    for (int writer : writers) {
-      EXPECT_GE(writer, 0) << "round " << round;
-      close(writer);  // the run reads the end of its footer file and goes on
+  for (const char* type : {"SQUISH", "SDM"}) {
+    const bool squish = type == std::string("SQUISH");
+    ScratchDir area;
+    if (squish) MakeEmptySquish(area, "kosten");
+    if (!squish) area.MakeDir("area");
+    ScratchDir dirs[2];
+    for (const ScratchDir& dir : dirs) {
+      Prepare(dir, area.path() + (squish ? "/kosten" : "/area"), type, "MSGFOOTERFILE fuss.fifo\r\n");
+      ASSERT_EQ(mkfifo((dir.path() + "/fuss.fifo").c_str(), 0644), 0);
     }
-    for (std::thread& run : runs) run.join();
-    EXPECT_EQ(exitCodes[0], 250) << "round " << round;
-    EXPECT_EQ(exitCodes[1], 250) << "round " << round;
+    for (int round = 0; round < 20; ++round) {
+      int exitCodes[2] = {-1, -1};
+      std::thread runs[2];
+      for (int i = 0; i < 2; ++i)
+        runs[i] = std::thread([&, i] { exitCodes[i] = dirs[i].Run({"/MAIL", "TR", "17", "03", "96"}).exitCode; });
+      int writers[2];
+      for (int i = 0; i < 2; ++i) writers[i] = OpenOnceRead(dirs[i].path() + "/fuss.fifo");
+      for (int writer : writers) {
+        EXPECT_GE(writer, 0) << type << " round " << round;
+        close(writer);  // the run reads the end of its footer file and goes on
+      }
+      for (std::thread& run : runs) run.join();
+      EXPECT_EQ(exitCodes[0], 250) << type << " round " << round;
+      EXPECT_EQ(exitCodes[1], 250) << type << " round " << round;
+    }
+    std::vector<std::string> messages;
+    if (squish) {
+      squish_reader::Base base = squish_reader::Read(area.path() + "/kosten");
+      EXPECT_EQ(base.problem, "");
+      for (const squish_reader::Message& m : base.messages) messages.push_back(m.control);
+    } else {
+      for (const std::string& name : area.List("area"))
+        if (name.ends_with(".msg")) messages.push_back(area.Read("area/" + name));
+    }
+    ASSERT_EQ(messages.size(), 40u) << type;
+    std::set<std::string> serials;
+    for (const std::string& message : messages) serials.insert(SerialOf(message));
+    EXPECT_EQ(serials.size(), 40u) << type;
+    EXPECT_EQ(serials.count(""), 0u) << type;
   }
-  squish_reader::Base base = squish_reader::Read(area.path() + "/kosten");
-  EXPECT_EQ(base.problem, "");
-  ASSERT_EQ(base.messages.size(), 40u);
-  std::set<std::string> serials;
-  for (const squish_reader::Message& m : base.messages) {
-    size_t at = m.control.find("MSGID: 2:240/5.0 ");
-    ASSERT_NE(at, std::string::npos);
-    serials.insert(m.control.substr(at + 17, 8));
-  }
-  EXPECT_EQ(serials.size(), 40u);
 }
 
 }  // namespace

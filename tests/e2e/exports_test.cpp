@@ -146,8 +146,8 @@ TEST(Exports, AllKeysOnAddFilesButNoScreenByteAndLeaveTheMessageAsItWas) {
   EXPECT_EQ(after.files["ZalDebug.dat"], trace);
   std::vector<std::string> names;
   for (const auto& [name, bytes] : after.files) names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"ZalDebug.dat", "mail/2.msg", "rep/Maerz.096", "rep/Maerz.096.csv",
-                                             "rep/Maerz.096.svg", "rep/zwischen.ber"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"ZalDebug.dat", "mail/2.msg", "mail/zalvaris.zid", "rep/Maerz.096",
+                                             "rep/Maerz.096.csv", "rep/Maerz.096.svg", "rep/zwischen.ber"}));
 }
 
 TEST(Exports, Utf8ReportsAreTheirCodePage437TextInUtf8WithLfLineEnds) {

@@ -188,7 +188,8 @@ TEST(Faults, MsgAreaOnAFullFileSystemEndsWith111AndKeepsNoHalfMessage) {
   limited.fileSizeLimit = 800;  // room for the report (about 650 bytes), not for the message (900)
   RunResult run = dir.Run({"/MAIL", "TR", "17", "03", "96"}, limited);
   EXPECT_EQ(run.exitCode, 111) << run.out;
-  EXPECT_EQ(dir.List("area"), std::vector<std::string>{"5.msg"});
+  // Beside the message of another program, only the record of the serial taken for the message.
+  EXPECT_EQ(dir.List("area"), (std::vector<std::string>{"5.msg", "zalvaris.zid"}));
   EXPECT_EQ(dir.Read("area/5.msg"), std::string(190, 'x'));
 }
 

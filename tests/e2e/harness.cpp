@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <stdexcept>
 
@@ -110,22 +112,37 @@ struct Command {
   bool traced = false;
 };
 
+// The seconds since 1970 of a time "YYYY-MM-DD hh:mm:ss" in UTC.
+std::string SecondsOfClock(const std::string& clock) {
+  std::tm fields{};
+  std::istringstream text(clock);
+  text >> std::get_time(&fields, "%Y-%m-%d %H:%M:%S");
+  if (text.fail()) throw std::runtime_error("not a clock time: " + clock);
+  return std::to_string(timegm(&fields));
+}
+
 Command CommandFor(const std::vector<std::string>& words, const RunOptions& options) {
   Command command;
-  std::string faketime = FaketimeLibrary();
-  if (faketime.empty()) ADD_FAILURE() << "libfaketime is not installed (Debian package faketime); make test installs it";
-  const std::string preload = "LD_PRELOAD=" + faketime;
   command.traced = !options.strace.empty();
-  command.env = {
+  std::string preload = "LD_PRELOAD=";
+  if (command.traced) {
+    preload += FROZEN_CLOCK_LIBRARY;
+    command.env.push_back("FROZEN_CLOCK_SECONDS=" + SecondsOfClock(options.clock));
+  } else {
+    std::string faketime = FaketimeLibrary();
+    if (faketime.empty()) ADD_FAILURE() << "libfaketime is not installed (Debian package faketime); make test installs it";
+    preload += faketime;
+    command.env.push_back("FAKETIME=" + options.clock);
+    command.env.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
+  }
+  command.env.insert(command.env.end(), {
       "PATH=/usr/bin:/bin",
-      "FAKETIME=" + options.clock,
-      "FAKETIME_DONT_FAKE_MONOTONIC=1",
       "LC_ALL=" + options.locale,
       "TZ=" + options.tz,
       // The sanitizer runtime must tolerate libfaketime being preloaded ahead of it.
       "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0",
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1",
-  };
+  });
   // The expectations hold the status screen's byte stream with every call painted; a test that
   // wants another output mode names it.
   if (!options.env.contains("ZALVARIS_SCREEN")) command.env.push_back("ZALVARIS_SCREEN=every");
@@ -153,6 +170,14 @@ int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 12
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// libfaketime keeps its state in a shared memory object and a semaphore named after the process;
+// a run that does not end through exit (killed, or ended by its signal handler) leaves them in
+// /dev/shm, where nobody else removes them.
+void RemoveFaketimeObjects(pid_t pid) {
+  for (const char* name : {"/dev/shm/faketime_shm_", "/dev/shm/sem.faketime_sem_"})
+    unlink((name + std::to_string(pid)).c_str());
 }
 
 }  // namespace
@@ -187,6 +212,7 @@ RunResult ScratchDir::Run(const std::vector<std::string>& words, const RunOption
   ReadBoth(out_pipe[0], err_pipe[0], &result.out, &result.err);
   int status = 0;
   waitpid(pid, &status, 0);
+  if (!command.traced) RemoveFaketimeObjects(pid);
   result.exitCode = ExitCodeOf(status);
   result.seconds = SecondsSince(start);
   return result;
@@ -232,6 +258,7 @@ RunResult ScratchDir::RunInTerminal(const std::vector<std::string>& words, const
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  RemoveFaketimeObjects(pid);
   result.exitCode = ExitCodeOf(status);
   result.seconds = SecondsSince(start);
   char chunk[4096];

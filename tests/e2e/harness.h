@@ -1,5 +1,7 @@
 // End-to-end harness: a scratch directory with its own Zalvaris.cfg and time files, and runs of
-// the built zalvaris in it under a frozen local clock, with no terminal on standard input.
+// the built zalvaris in it under a frozen local clock, with no terminal on standard input. The
+// clock is libfaketime's; a run under strace has one of the tests' own (frozen_clock.cpp) that
+// makes no system call, so that strace sees the program's calls alone, the same on every machine.
 #pragma once
 
 #include <map>
@@ -7,15 +9,15 @@
 #include <vector>
 
 struct RunOptions {
-  std::string clock = "1996-03-18 19:38:44";  // frozen local time (libfaketime, absolute)
+  std::string clock = "1996-03-18 19:38:44";  // frozen time, the local time under TZ=UTC
   std::string locale = "C";                   // LC_ALL of the run
   std::string tz = "UTC";
   std::string argv0 = "zalvaris";             // word 0 as the program sees it
   long fileSizeLimit = -1;                    // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1 = none
   std::map<std::string, std::string> env;     // further environment variables; ZALVARIS_SCREEN is
                                               // "every" unless given here
-  // When not empty, zalvaris runs under strace with these options, and libfaketime is preloaded
-  // into zalvaris alone (strace -E), so that strace's own calls keep to the real clock.
+  // When not empty, zalvaris runs under strace with these options, and the frozen clock is
+  // preloaded into zalvaris alone (strace -E), so that strace's own calls keep to the real clock.
   std::vector<std::string> strace;
 };
 

@@ -2,6 +2,7 @@
 // all-nodes reports, and the runs that cannot write their report.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,36 @@ TEST(AllNodesReport, NodesInOrderOfFirstCallWithTheirTotals) {
   EXPECT_EQ(dir.Run({"NR"}).exitCode, 0);
   EXPECT_EQ(dir.Read("rep/AllNode.ber"), ReadExpected("report_all_nodes"));
   EXPECT_EQ(dir.List("rep"), std::vector<std::string>{"AllNode.ber"}) << "no interim report for this kind";
+}
+
+// 17 March 1996 is a Sunday, 17 March 1997 a Monday. In the City zone a unit lasts 60 s at the
+// weekend and 48 s on working days, so the same 240 s call is 4 units on the one day and 5 on the
+// other, whether the two lines follow each other in one time file or one file ends with the
+// Sunday and the next begins with the Monday.
+TEST(AllNodesReport, TheSameDayAndMonthInTheNextYearIsADayOfItsOwn) {
+  std::string config = "VERSION V0.08\r\nKOSTLOG rep\r\nLANDESCODE 49\r\nEINHEITENPREIS 0.12\r\nTB_0_NAME City\r\n";
+  for (int band = 1; band <= 5; ++band)
+    config += "TB_0_TARIFDAUER_" + std::to_string(band) + (band == 2 ? " 48\r\n" : " 60\r\n");
+  config += "TB_0_WOCHENSTRUCT 222222222222222222222222\r\nTB_0_WOCHENENDSTRUCT 111111111111111111111111\r\n"
+            "VORWAHL_TB_0 0241\r\n";
+  const std::string sunday = "17 Mar 1996 10:04:00  Mailed +49-241-1 (2:2410/35) OK 4:00 min.\r\n";
+  const std::string monday = "17 Mar 1997 10:04:00  Mailed +49-241-1 (2:2410/36) OK 4:00 min.\r\n";
+  const std::map<std::string, std::string> layouts[] = {
+      {{"n1.tim", sunday + monday}},
+      {{"n1.tim", sunday}, {"n2.tim", monday}},
+  };
+  for (const auto& files : layouts) {
+    ScratchDir dir;
+    std::string timeFiles;
+    for (const auto& [name, lines] : files) {
+      dir.Write(name, lines);
+      timeFiles += "XENIATIMEFILE " + name + "\r\n";
+    }
+    dir.Write("Zalvaris.cfg", config + timeFiles);
+    dir.MakeDir("rep");
+    EXPECT_EQ(dir.Run({"NR"}).exitCode, 0) << files.size() << " files";
+    EXPECT_EQ(dir.Read("rep/AllNode.ber"), ReadExpected("report_all_nodes_two_years")) << files.size() << " files";
+  }
 }
 
 TEST(AllNodesReport, NoNodeFound) {

@@ -154,6 +154,29 @@ inline uint32_t NameHash(const std::string& name) {
   return hash & 0x7FFFFFFFu;
 }
 
+// Deletes the newest message of a sound base as a message reader may: the chain and the counters
+// end at the message before it, the data and the index lose its frame and its record. The next
+// identifier stays.
+inline void DeleteNewest(const std::string& basePath) {
+  Base base = Read(basePath);
+  if (!base.problem.empty() || base.messages.empty()) return;
+  std::string sqd = Slurp(basePath + ".sqd");
+  std::string sqi = Slurp(basePath + ".sqi");
+  auto put = [&sqd](size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) sqd[at + i] = static_cast<char>(value >> (8 * i));
+  };
+  const Message& newest = base.messages.back();
+  put(4, base.count - 1);
+  put(8, base.count - 1);
+  put(newest.previous == 0 ? 104 : newest.previous + 4, 0);  // the first frame, or the link to it
+  put(108, newest.previous);
+  put(120, newest.frameOffset);
+  sqd.resize(newest.frameOffset);
+  sqi.resize(size_t{base.count - 1} * 12);
+  std::ofstream(basePath + ".sqd", std::ios::binary | std::ios::trunc) << sqd;
+  std::ofstream(basePath + ".sqi", std::ios::binary | std::ios::trunc) << sqi;
+}
+
 // The 256 bytes of an empty base: no messages, next identifier 1, end of data 256.
 inline std::string EmptyBaseHeader() {
   std::string header(256, '\0');

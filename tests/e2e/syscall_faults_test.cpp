@@ -11,15 +11,26 @@
 // - the replaced report is the old one or the new one;
 // - the Squish base reads cleanly with the old messages, or with them and the complete new one;
 // - the *.MSG area holds the old messages and at most the complete new one;
-// - no temporary file is left by a run that ended by itself (one whose removal was the failing
-//   call stays for the next run);
-// - after a kill, the next undisturbed run succeeds, adds the complete message and clears away
-//   what the killed run left.
+// - no file is left but the inputs, the reports, the area's messages and the record of the last
+//   MSGID serial: no temporary file, whether the run ended by itself or was killed. Two
+//   exceptions, each cleared away by the next run: a temporary name whose removal was the failing
+//   call, and the one that a new report has between its naming and its renaming over the old
+//   report, when the run is killed at the rename (no call replaces a name by an unnamed file);
+// - after a kill, the next undisturbed run succeeds, adds the complete message with a serial
+//   above every earlier one, and clears away what the killed run left.
 //
-// The program's calls begin with the open of Zalvaris.cfg: the dynamic loader's and libfaketime's
-// calls before it are not ours, nor are libfaketime's calls on /dev/shm at the end. Writes to the
-// console are among the calls: failing them must change nothing, as a closed terminal must not
-// end a run.
+// strace counts the calls of each kind from the start of the process. The program's calls begin
+// with the open of Zalvaris.cfg; those before it are the dynamic loader's, the same in every run,
+// since the frozen clock preloaded into the runs makes no call of its own (libfaketime would, and
+// how many depended on what other runs had left in /dev/shm). The undisturbed run is traced twice
+// to make sure the count is the same. Writes to the console are among the calls: failing them
+// must change nothing, as a closed terminal must not end a run. An open of an unnamed file fails
+// as on a file system without them: the run must write its named temporary file instead.
+//
+// The undisturbed run's calls also show the order that makes each file durable: a replaced
+// report's bytes synced before it is named and renamed, and its directory after; a *.MSG message
+// synced before it is linked to its number, and the area's directory after; a Squish message's
+// frame and index record synced before the base header counts it.
 //
 // Every scenario is swept twice. strace counts the calls of each thread apart when it injects,
 // so a sweep traces one thread: first the run in one thread (ZALVARIS_THREADS=1), where that
@@ -49,8 +60,11 @@ const std::map<std::string, std::string> kFaultOfCall = {
     {"openat", "EACCES"},   {"newfstatat", "EIO"}, {"read", "EIO"},      {"pread64", "EIO"},
     {"getdents64", "EIO"},  {"write", "ENOSPC"},   {"pwrite64", "ENOSPC"}, {"ftruncate", "EIO"},
     {"fchmod", "EPERM"},    {"fsync", "EIO"},      {"close", "EIO"},     {"rename", "EACCES"},
-    {"link", "EACCES"},     {"unlink", "EACCES"},  {"fcntl", "ENOLCK"},
+    {"link", "EACCES"},     {"linkat", "EACCES"},  {"unlink", "EACCES"}, {"fcntl", "ENOLCK"},
+    {"lseek", "EINVAL"},
 };
+// What the open of an unnamed file fails with: a file system that has none.
+const char kNoUnnamedFiles[] = "EOPNOTSUPP";
 // Calls of a run that touch no file: the process, its memory, and the thread that reads the time
 // files.
 const std::set<std::string> kOtherCalls = {"getpid", "kill", "mmap", "munmap", "mprotect", "madvise", "brk",
@@ -92,7 +106,6 @@ struct AreaState {
   std::string problem;
   std::vector<std::string> messages;
   std::vector<uint32_t> numbers;  // *.MSG: the file numbers; Squish: the identifiers
-  int tempFiles = 0;
 };
 
 std::string Configuration(AreaKind area) {
@@ -143,9 +156,24 @@ Outputs OutputsOf(const ScratchDir& dir) {
       outputs[path] = dir.Read(path);
     }
   }
-  for (const char* file : {"kosten.sqd", "kosten.sqi"})
+  for (const char* file : {"kosten.sqd", "kosten.sqi", "kosten.zid"})
     if (dir.Exists(file)) outputs[file] = dir.Read(file);
   return outputs;
+}
+
+// Every file and folder below the scratch directory, by its path there.
+std::vector<std::string> AllPaths(const ScratchDir& dir) {
+  std::vector<std::string> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+    paths.push_back(fs::relative(entry.path(), dir.path()).string());
+  return paths;
+}
+
+// What a run may leave: its inputs, the report, the message area and the serial record.
+bool MayStay(const std::string& path, const std::string& report) {
+  static const std::set<std::string> kKept = {"Zalvaris.cfg", "calls.tim", "kopf.txt",   "fuss.txt",  "rep",
+                                              "area",         "kosten.sqd", "kosten.sqi", "kosten.zid", "area/zalvaris.zid"};
+  return kKept.count(path) != 0 || path == "rep/" + report || std::regex_match(path, std::regex("area/[0-9]+\\.msg"));
 }
 
 std::string Hex8(uint32_t value) {
@@ -154,7 +182,14 @@ std::string Hex8(uint32_t value) {
   return text;
 }
 
-// A message's bytes with the MSGID serial that another place in the area gives it.
+// The MSGID serial of the sender in a message's bytes (0 when there is none).
+uint32_t SerialOf(const std::string& bytes) {
+  size_t at = bytes.find(kMsgidOfSender);
+  if (at == std::string::npos) return 0;
+  return static_cast<uint32_t>(std::stoul(bytes.substr(at + sizeof kMsgidOfSender - 1, 8), nullptr, 16));
+}
+
+// A message's bytes with another MSGID serial.
 std::string WithSerial(std::string bytes, uint32_t serial) {
   size_t at = bytes.find(kMsgidOfSender);
   if (at != std::string::npos) bytes.replace(at + sizeof kMsgidOfSender - 1, 8, Hex8(serial));
@@ -183,13 +218,8 @@ AreaState MsgFilesState(const ScratchDir& dir) {
   AreaState state;
   std::map<uint32_t, std::string> byNumber;
   for (const std::string& name : dir.List("area")) {
-    if (IsTempName(name)) {
-      ++state.tempFiles;
-    } else if (std::smatch m; std::regex_match(name, m, std::regex("([0-9]+)\\.msg"))) {
+    if (std::smatch m; std::regex_match(name, m, std::regex("([0-9]+)\\.msg")))
       byNumber[static_cast<uint32_t>(std::stoul(m[1]))] = dir.Read("area/" + name);
-    } else {
-      state.problem += " unexpected file " + name;
-    }
   }
   for (const auto& [number, bytes] : byNumber) {
     state.numbers.push_back(number);
@@ -222,35 +252,174 @@ std::vector<Call> ProgramCalls(const std::string& straceLog) {
     bool onMailFile = !mailFileClose.empty();
     if (line.starts_with(mailFileClose + " ")) mailFileClose.clear();
     started = started || (kind == "openat" && line.find("\"Zalvaris.cfg\"") != std::string::npos);
-    if (started && line.find("\"/dev/shm/") == std::string::npos) calls.push_back({kind, ordinal, line, onMailFile});
+    if (started) calls.push_back({kind, ordinal, line, onMailFile});
   }
   return calls;
 }
 
-// libfaketime keeps a semaphore and a shared memory object per process and removes them at the
-// end; a killed run leaves them in /dev/shm.
-void RemoveClockLeftovers(const std::string& straceLog) {
-  std::smatch m;
-  if (!std::regex_search(straceLog, m, std::regex("/dev/shm/faketime_shm_([0-9]+)"))) return;
-  std::error_code ignored;
-  fs::remove("/dev/shm/faketime_shm_" + m[1].str(), ignored);
-  fs::remove("/dev/shm/sem.faketime_sem_" + m[1].str(), ignored);
+// The kinds of the calls of a run that touch files, in their order, start-up included.
+std::vector<std::string> KindsOfAllCalls(const std::string& straceLog) {
+  std::vector<std::string> kinds;
+  std::istringstream lines(straceLog);
+  for (std::string line; std::getline(lines, line);) {
+    size_t paren = line.find('(');
+    if (paren == std::string::npos || line.starts_with("---") || line.starts_with("+++")) continue;
+    std::string kind = line.substr(0, paren);
+    if (kOtherCalls.count(kind) == 0) kinds.push_back(kind);
+  }
+  return kinds;
+}
+
+// ---- the order that makes files durable -------------------------------------------------------
+
+// One line of an strace log: the call's kind, its arguments as printed, its result.
+struct TracedCall {
+  std::string kind;
+  std::vector<std::string> args;
+  long result = -1;
+};
+
+// Splits "kind(a, "b, c", {d, e}) = 3" at the commas between arguments; false for a line that is
+// no finished call.
+bool ParseTracedCall(const std::string& line, TracedCall& call) {
+  size_t paren = line.find('(');
+  if (paren == std::string::npos || line.starts_with("---") || line.starts_with("+++")) return false;
+  call = {line.substr(0, paren), {}, -1};
+  std::string arg;
+  int depth = 0;
+  bool quoted = false;
+  size_t at = paren + 1;
+  for (; at < line.size(); ++at) {
+    char c = line[at];
+    if (quoted) {
+      if (c == '\\') arg += line[at++];
+      else if (c == '"') quoted = false;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == '{' || c == '[' || c == '(') {
+      ++depth;
+    } else if (c == '}' || c == ']' || (c == ')' && depth > 0)) {
+      --depth;
+    } else if (c == ')') {
+      break;
+    } else if (c == ',' && depth == 0) {
+      call.args.push_back(arg);
+      arg.clear();
+      ++at;  // the blank after the comma
+      continue;
+    }
+    arg += c;
+  }
+  call.args.push_back(arg);
+  size_t equals = line.find(" = ", at);
+  if (equals == std::string::npos) return false;
+  call.result = std::strtol(line.c_str() + equals + 3, nullptr, 10);
+  return true;
+}
+
+std::string Unquoted(const std::string& arg) {
+  return arg.size() >= 2 && arg.front() == '"' ? arg.substr(1, arg.size() - 2) : arg;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// Follows the undisturbed run's calls and says, for each file it makes durable, in what order its
+// bytes reached the disk and its name appeared: a replaced report (renamed into place), a *.MSG
+// message (linked to its number), a Squish message (counted by the base header).
+std::vector<std::string> DurableOrder(const std::string& straceLog) {
+  std::map<long, std::string> pathOf;  // open descriptor -> path opened (the directory of an unnamed file)
+  std::set<long> unsynced;             // descriptors written to since their last fsync
+  bool frameUnsynced = false;          // a Squish frame written since the data's last fsync
+  std::map<std::string, bool> unsyncedWhenNamed;  // temporary names -> the bytes were not synced
+  bool recordUnsynced = false;                    // the MSGID serial record
+  std::vector<std::string> verdicts;
+  std::vector<std::pair<std::string, size_t>> awaitingDirectory;  // directory -> verdict
+  auto isData = [&](long fd, const char* extension) { return pathOf.count(fd) && pathOf[fd].ends_with(extension); };
+  auto recordPart = [&] { return recordUnsynced ? "serial record unsynced, " : "serial record synced, "; };
+  auto named = [&](const std::string& path, const std::string& before, bool bytesUnsynced, const std::string& how) {
+    verdicts.push_back(path + ": " + before + (bytesUnsynced ? how + " unsynced" : "bytes synced, then " + how));
+    awaitingDirectory.emplace_back(DirectoryOf(path), verdicts.size() - 1);
+  };
+  std::istringstream lines(straceLog);
+  for (std::string line; std::getline(lines, line);) {
+    TracedCall call;
+    if (!ParseTracedCall(line, call) || call.result < 0) continue;
+    long fd = call.args.empty() ? -1 : std::strtol(call.args[0].c_str(), nullptr, 10);
+    if (call.kind == "openat") {
+      pathOf[call.result] = Unquoted(call.args[1]);
+      unsynced.erase(call.result);
+    } else if (call.kind == "write" || call.kind == "pwrite64" || call.kind == "ftruncate") {
+      if (!pathOf.count(fd)) continue;  // the console
+      bool squishData = call.kind == "pwrite64" && isData(fd, ".sqd");
+      if (squishData && call.args[3] == "0") {
+        bool indexUnsynced = false;
+        for (long other : unsynced) indexUnsynced = indexUnsynced || isData(other, ".sqi");
+        verdicts.push_back(pathOf[fd] + ": " + recordPart() + (frameUnsynced ? "frame unsynced, " : "frame synced, ") +
+                           (indexUnsynced ? "index unsynced, " : "index synced, ") + "then the header written");
+      }
+      frameUnsynced = frameUnsynced || (squishData && call.args[3] != "0" && call.args[2] != "4");
+      unsynced.insert(fd);
+      if (isData(fd, ".zid")) recordUnsynced = true;
+    } else if (call.kind == "fsync") {
+      unsynced.erase(fd);
+      if (isData(fd, ".zid")) recordUnsynced = false;
+      if (isData(fd, ".sqd")) frameUnsynced = false;
+      for (auto it = awaitingDirectory.begin(); it != awaitingDirectory.end();) {
+        if (it->first != pathOf[fd]) {
+          ++it;
+          continue;
+        }
+        verdicts[it->second] += ", then its directory synced";
+        it = awaitingDirectory.erase(it);
+      }
+    } else if (call.kind == "close") {
+      if (pathOf.count(fd)) unsyncedWhenNamed[pathOf[fd]] = unsynced.count(fd) != 0;
+      pathOf.erase(fd);
+      unsynced.erase(fd);
+    } else if (call.kind == "linkat") {
+      long source = std::strtol(Unquoted(call.args[1]).substr(std::string("/proc/self/fd/").size()).c_str(), nullptr, 10);
+      std::string target = Unquoted(call.args[3]);
+      if (target.ends_with(".tmp")) {
+        unsyncedWhenNamed[target] = unsynced.count(source) != 0;
+      } else {
+        named(target, recordPart(), unsynced.count(source) != 0, "linked to its number");
+      }
+    } else if (call.kind == "rename") {
+      std::string from = Unquoted(call.args[0]);
+      named(Unquoted(call.args[1]), "", unsyncedWhenNamed[from], "renamed into place");
+    }
+  }
+  for (const auto& [directory, verdict] : awaitingDirectory) verdicts[verdict] += ", its directory never synced";
+  return verdicts;
 }
 
 // The parameter: whether the run goes in one thread.
 class SyscallFaults : public ::testing::TestWithParam<bool> {
  protected:
   // Builds the starting point and runs it undisturbed: with both files (the first outputs that a
-  // run may end with), without the header file, without the footer file.
-  void Begin(const Scenario& scenario) {
+  // run may end with), without the header file, without the footer file. The first run is traced
+  // twice, to see that it makes the same calls each time, and shows the order of its durable
+  // writes.
+  void Begin(const Scenario& scenario, const std::vector<std::string>& durableOrder) {
     scenario_ = scenario;
     ASSERT_NO_FATAL_FAILURE(PrepareStart(start_, scenario));
     start_area_ = AreaOf(start_, scenario.area);
     ScratchDir traced;
-    CopyDir(start_, traced);
-    RunResult run = traced.Run(scenario.words, Traced({"-o", LogPath()}));
-    ASSERT_EQ(run.exitCode, scenario.exitCode) << run.out;
-    calls_ = ProgramCalls(logs_.Read("strace.log"));
+    std::vector<std::string> kinds;
+    for (int i = 0; i < 2; ++i) {
+      ScratchDir copy;
+      CopyDir(start_, i == 0 ? copy : traced);
+      RunResult run = (i == 0 ? copy : traced).Run(scenario.words, Traced({"-o", LogPath()}));
+      ASSERT_EQ(run.exitCode, scenario.exitCode) << run.out;
+      std::string log = logs_.Read("strace.log");
+      if (i == 0) kinds = KindsOfAllCalls(log);
+      ASSERT_EQ(KindsOfAllCalls(log), kinds) << "two undisturbed runs made different calls";
+      calls_ = ProgramCalls(log);
+      ASSERT_EQ(DurableOrder(log), durableOrder);
+    }
     acceptable_.push_back(OutputsOf(traced));
     new_report_ = traced.Read(std::string("rep/") + scenario.report);
     if (scenario.area != AreaKind::kNone) {
@@ -280,7 +449,7 @@ class SyscallFaults : public ::testing::TestWithParam<bool> {
       auto fault = kFaultOfCall.find(call.kind);
       ASSERT_NE(fault, kFaultOfCall.end()) << "a call the sweep does not know";
       ++fileSystemCalls;
-      RunFailing(call, fault->second);
+      RunFailing(call, call.line.find("O_TMPFILE") != std::string::npos ? kNoUnnamedFiles : fault->second);
       RunKilled(call);
       if (HasFailure()) return;
     }
@@ -334,32 +503,33 @@ class SyscallFaults : public ::testing::TestWithParam<bool> {
     if (tempMayStay) ExpectNextRunSucceeds(dir);
   }
 
+  // Killed at the rename of a report, the run leaves the temporary name that its new report got
+  // just before.
   void RunKilled(const Call& call) {
     ScratchDir dir;
     CopyDir(start_, dir);
     RunResult run = dir.Run(scenario_.words, Injecting(call, "signal=KILL"));
-    RemoveClockLeftovers(logs_.Read("strace.log"));
     EXPECT_EQ(run.exitCode, kKilled);
-    ExpectOldOrNew(dir, true);
+    ExpectOldOrNew(dir, call.kind == "rename");
     ExpectNextRunSucceeds(dir);
   }
 
-  // The report is the old one or the new one, and the area holds the old messages and at most the
-  // complete new one.
+  // The report is the old one or the new one, the area holds the old messages and at most the
+  // complete new one, and nothing else is left but the inputs and the serial record (and, where
+  // tempMayStay, one temporary file).
   void ExpectOldOrNew(const ScratchDir& dir, bool tempMayStay) {
     std::string report = dir.Read(std::string("rep/") + scenario_.report);
     EXPECT_TRUE(report == kOldReport || report == new_report_) << report;
-    int reportTemps = 0;
-    for (const std::string& name : dir.List("rep")) {
-      if (name == scenario_.report) continue;
-      EXPECT_TRUE(tempMayStay && IsTempName(name)) << "rep/" << name;
-      ++reportTemps;
+    int temps = 0;
+    for (const std::string& path : AllPaths(dir)) {
+      if (MayStay(path, scenario_.report)) continue;
+      EXPECT_TRUE(tempMayStay && IsTempName(path)) << "left behind: " << path;
+      ++temps;
     }
-    EXPECT_LE(reportTemps, 1);
+    EXPECT_LE(temps, 1);
     if (scenario_.area == AreaKind::kNone) return;
     AreaState area = AreaOf(dir, scenario_.area);
     EXPECT_EQ(area.problem, "");
-    EXPECT_LE(area.tempFiles, tempMayStay ? 1 : 0);
     ASSERT_GE(area.messages.size(), start_area_.messages.size());
     ASSERT_LE(area.messages.size(), start_area_.messages.size() + 1);
     for (size_t i = 0; i < start_area_.messages.size(); ++i) EXPECT_EQ(area.messages[i], start_area_.messages[i]);
@@ -370,23 +540,22 @@ class SyscallFaults : public ::testing::TestWithParam<bool> {
   }
 
   // The run after a stopped one: it succeeds, writes the new report, adds its message whole with
-  // the serial of its place, and leaves no temporary file, its own or the stopped run's.
+  // a serial above every earlier one, and leaves nothing behind, of its own or of the stopped run.
   void ExpectNextRunSucceeds(const ScratchDir& dir) {
     ++further_runs_;
     RunResult run = dir.Run(scenario_.words, Plain());
     EXPECT_EQ(run.exitCode, scenario_.exitCode) << run.out;
     EXPECT_EQ(dir.Read(std::string("rep/") + scenario_.report), new_report_);
-    EXPECT_EQ(dir.List("rep"), std::vector<std::string>{scenario_.report});
+    for (const std::string& path : AllPaths(dir)) EXPECT_TRUE(MayStay(path, scenario_.report)) << "left behind: " << path;
     if (scenario_.area == AreaKind::kNone) return;
     AreaState area = AreaOf(dir, scenario_.area);
     EXPECT_EQ(area.problem, "");
-    EXPECT_EQ(area.tempFiles, 0);
     size_t old = start_area_.messages.size();
     ASSERT_GE(area.messages.size(), old + 1);
     ASSERT_LE(area.messages.size(), old + 2);
     for (size_t i = old; i < area.messages.size(); ++i) {
-      // *.MSG: the serial is the message's own number; Squish: the identifier of the one before.
-      uint32_t serial = scenario_.area == AreaKind::kMsgFiles ? area.numbers[i] : area.numbers[i - 1];
+      uint32_t serial = SerialOf(area.messages[i]);
+      EXPECT_GT(serial, SerialOf(area.messages[i - 1]));
       EXPECT_EQ(area.numbers[i], area.numbers[i - 1] + 1);
       EXPECT_EQ(area.messages[i], WithSerial(new_message_, serial));
     }
@@ -405,23 +574,33 @@ class SyscallFaults : public ::testing::TestWithParam<bool> {
   int further_runs_ = 0;
 };
 
+// How each durable file of a run comes about, as DurableOrder reads it from the calls.
+std::string ReportInPlace(const std::string& report) {
+  return "rep/" + report + ": bytes synced, then renamed into place, then its directory synced";
+}
+const char kMessageLinked[] =
+    "area/4.msg: serial record synced, bytes synced, then linked to its number, then its directory synced";
+const char kSquishAppended[] = "kosten.sqd: serial record synced, frame synced, index synced, then the header written";
+
 TEST_P(SyscallFaults, PeriodReport) {
-  ASSERT_NO_FATAL_FAILURE(Begin({{"MR", "03", "96"}, "Maerz.096", AreaKind::kNone, 0}));
+  ASSERT_NO_FATAL_FAILURE(Begin({{"MR", "03", "96"}, "Maerz.096", AreaKind::kNone, 0}, {ReportInPlace("Maerz.096")}));
   SweepAllCalls();
 }
 
 TEST_P(SyscallFaults, AllNodesReport) {
-  ASSERT_NO_FATAL_FAILURE(Begin({{"NR"}, "AllNode.ber", AreaKind::kNone, 0}));
+  ASSERT_NO_FATAL_FAILURE(Begin({{"NR"}, "AllNode.ber", AreaKind::kNone, 0}, {ReportInPlace("AllNode.ber")}));
   SweepAllCalls();
 }
 
 TEST_P(SyscallFaults, MailIntoASquishAreaWithMessages) {
-  ASSERT_NO_FATAL_FAILURE(Begin({{"/MAIL", "TR", "17", "03", "96"}, "Tag_1703.096", AreaKind::kSquish, 250}));
+  ASSERT_NO_FATAL_FAILURE(Begin({{"/MAIL", "TR", "17", "03", "96"}, "Tag_1703.096", AreaKind::kSquish, 250},
+                                {ReportInPlace("Tag_1703.096"), kSquishAppended}));
   SweepAllCalls();
 }
 
 TEST_P(SyscallFaults, MailIntoAMsgAreaWithMessages) {
-  ASSERT_NO_FATAL_FAILURE(Begin({{"/MAIL", "TR", "17", "03", "96"}, "Tag_1703.096", AreaKind::kMsgFiles, 250}));
+  ASSERT_NO_FATAL_FAILURE(Begin({{"/MAIL", "TR", "17", "03", "96"}, "Tag_1703.096", AreaKind::kMsgFiles, 250},
+                                {ReportInPlace("Tag_1703.096"), kMessageLinked}));
   SweepAllCalls();
 }
 

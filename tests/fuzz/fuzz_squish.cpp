@@ -1,8 +1,10 @@
 // A Squish base written by other software, perhaps damaged, through the kit's open, highest
-// number, identifier and create operations. The input holds the .sqd bytes after a four-byte
+// number, identifier and create operations, and the MSGID serial, which without its record is
+// read from the base's messages. The input holds the .sqd bytes after a four-byte
 // little-endian length, and the .sqi bytes after them.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Base before = BaseOfInput(std::string_view(reinterpret_cast<const char*>(data), size));
   PutFile(path + ".sqd", before.data);
   PutFile(path + ".sqi", before.index);
+  std::remove((path + ".zid").c_str());
 
   auto area = MsgOpenArea(kit, path, kOpenExistingArea, kAreaTypeSquish | kAreaTypeEcho);
   if (!area) {
