@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "calls/call_fixture.h"
+#include "support/call_fixture.h"
 
 namespace {
 

@@ -381,11 +381,6 @@ int WeekendOrHolidayOf(const Config& config, const CallDate& date) {
   return IsWeekend(date) || IsFeiertag(config, DateText(date).view()) ? 1 : 0;
 }
 
-DateAndFlag CallDateFlag(const Config& config, std::string_view dateColumns) {
-  CallDate date = CallDateOfLine(dateColumns);
-  return {DateText(date), WeekendOrHolidayOf(config, date)};
-}
-
 int SecondOfDay(std::string_view time) {
   return TwoColumnNumber(time, 0) * 3600 + TwoColumnNumber(time, 3) * 60 + TwoColumnNumber(time, 6);
 }
@@ -398,10 +393,6 @@ int32_t StartSecondOf(std::string_view endTime, int32_t connectSeconds) {
   return static_cast<int32_t>(start);
 }
 
-Field<9> StartTimeOf(std::string_view endTime, int32_t connectSeconds) {
-  return TimeText(StartSecondOf(endTime, connectSeconds));
-}
-
 Field<9> TimeText(int32_t second) {
   return Field<9>(ThreeNumbers(second / 3600, second / 60 % 60, second % 60, ':').view());
 }
@@ -412,21 +403,6 @@ std::string_view DialledNumberOf(std::string_view line, CallStatus status) {
   if (lead.empty() || SubString(line, kStatusColumn, static_cast<int>(lead.size())) != lead) return {};
   std::string_view rest = line.substr(kStatusColumn + lead.size());
   return rest.substr(0, rest.find(' '));
-}
-
-CallRecord ParseTimeFileLine(const Config& config, std::string_view line) {
-  // The parse loads whole pieces past the line's end. The room behind it holds marks, so that a
-  // parse that took any of them for the line's would show.
-  char padded[kMaxLineLength + kLinePadding];
-  const size_t length = std::min(line.size(), kMaxLineLength);
-  for (size_t i = 0; i < sizeof padded; ++i) padded[i] = kMarkCharacters[i % kMarkCount];
-  if (length != 0) std::memcpy(padded, line.data(), length);
-  CallDate date = CallDateOfLine(line);
-  CallRecord call;
-  if (!ParseCallLine(config, PaddedLine{{padded, length}}, StatusOfLine(line), date, WeekendOrHolidayOf(config, date),
-                     call))
-    return {};
-  return call;
 }
 
 bool ParseCallLine(const Config& config, PaddedLine line, CallStatus status, const CallDate& date,
