@@ -43,25 +43,13 @@ class ItemHandOver {
 
 // ---- the reading side ---------------------------------------------------------------------------
 
-// The date columns of the last call line met and what they give: a time file runs in the order
-// of its dates, so a line's date is read, judged and looked up in the calendar and the holidays
-// once a day rather than once a line.
-struct LastDay {
-  bool known = false;
-  uint64_t columns[2] = {};  // columns 0 to 7 and 3 to 10, as they lie in memory
-  CallDate date;
-  bool mayBeCounted = false;
-  int weekendOrHoliday = 0;  // worked out for a date that may be counted
-};
-
 // What the reading needs at hand for every line.
 struct Reading {
   const Config& config;
   SelectionValues request;
-  DateFilter filter;
+  DayVerdicts days;
   CostTables costing;
   bool dialledNumbers = false;  // whether the counting side asks for the number each call dialled
-  LastDay lastDay;
   ReadItem item;  // the call being read, parsed in place
 };
 
@@ -74,30 +62,14 @@ int TimesCounted(const Reading& reading, const CallRecord& call) {
   return IsCallSelected(call, reading.request) ? 1 : 0;
 }
 
-// The day of a line with a status word, which reaches past its date columns 0 to 10.
-const LastDay& DayOf(Reading& reading, std::string_view line) {
-  uint64_t columns[2];
-  std::memcpy(&columns[0], line.data(), sizeof columns[0]);
-  std::memcpy(&columns[1], line.data() + 3, sizeof columns[1]);
-  LastDay& day = reading.lastDay;
-  if (day.known && columns[0] == day.columns[0] && columns[1] == day.columns[1]) return day;
-  day.known = true;
-  day.columns[0] = columns[0];
-  day.columns[1] = columns[1];
-  day.date = CallDateOfLine(line);
-  day.mayBeCounted = MayBeCounted(day.date, reading.request);
-  day.weekendOrHoliday = day.mayBeCounted ? WeekendOrHolidayOf(reading.config, day.date) : 0;
-  return day;
-}
-
-// A line that the date filter let pass. False when the reading is to end (status says why, or
+// A line that the month verdict let pass. False when the reading is to end (status says why, or
 // the counting side stopped).
 bool ReadLine(Reading& reading, PaddedLine line, ItemHandOver& items, Status& status) {
   CallStatus callStatus = StatusOfLine(line);
   if (callStatus == None) return true;
   // Costing changes nothing but the call itself, so a call that its date already rules out is
   // neither parsed further nor costed.
-  const LastDay& day = DayOf(reading, line);
+  const DayVerdicts::Day& day = reading.days.DayOf(line);
   if (!day.mayBeCounted) return true;
   ReadItem& item = reading.item;
   CallRecord& call = item.call;
@@ -152,9 +124,7 @@ bool ReadLines(Reading& reading, const Field<99>& path, int fd, ItemHandOver& it
   LineReader reader(fd, [&items] { items.Flush(); });
   // Most lines of a time file lie outside the requested period: they are turned away from a few
   // bytes, right where the line is found.
-  auto wanted = [filter = RememberingDateFilterOf(reading.filter)](const char* text, size_t length) mutable {
-    return !RulesOut(filter, text, length);
-  };
+  auto wanted = [&days = reading.days](const char* text, size_t length) { return !days.RulesOutMonth(text, length); };
   LineReader::Result result = reader.ForEachLine(
       wanted, [&](PaddedLine line) { return ReadLine(reading, line, items, status); });
   if (result == LineReader::Result::Error) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
@@ -316,7 +286,7 @@ Status ReadTimeFiles(const Config& config, const ReportRequest& request, const T
                       ReadingResult& result, ReadingThreads threads) {
   result = ReadingResult{};
   SelectionValues selection = SelectionValuesOf(request);
-  Reading reading{config, selection, DateFilterOf(selection), PrepareCosting(config), sink.NeedsDialledNumbers(), {}, {}};
+  Reading reading{config, selection, DayVerdicts(config, selection), PrepareCosting(config), sink.NeedsDialledNumbers(), {}};
   Counting counting{config, reading.costing, trace, selection.kind, sink, result};
   if (threads == ReadingThreads::One) return ReadInOneThread(reading, counting);
   return ReadInTwoThreads(reading, counting);
