@@ -29,9 +29,7 @@ struct ReadItem {
   std::string_view dialledNumber;
 };
 
-// One reading side and one counting side, each in a thread of its own or both in one thread as
-// long as the reading side never waits for a free slot (it pops whatever it has flushed before
-// pushing more than a ring of batches).
+// Between one reading side and one counting side, each in a thread of its own.
 class ReadQueue {
  public:
   static constexpr int kBatchSize = 128;
