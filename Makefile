@@ -13,7 +13,7 @@ PACKAGES := g++ cmake make libgtest-dev libgmock-dev faketime tmux crashmail str
   python3 libxml2-utils librsvg2-bin groff-base man-db dpkg-dev file lintian systemd
 PACKAGE_CHECK := dpkg-query -W -f='$${Status}\n' $(PACKAGES) 2>/dev/null | grep -c 'install ok installed'
 
-.PHONY: all deps layers build build-asan build-fuzz test demo install deb bench fuzz fuzz-smoke clean
+.PHONY: all deps layers build build-asan build-tsan build-fuzz test demo install deb bench fuzz fuzz-smoke clean
 
 all: build
 
@@ -47,16 +47,25 @@ build-asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZALVARIS_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build build-asan -j $(JOBS)
 
+# The reader's two threads under ThreadSanitizer: the program, the unit tests of calls/ and the
+# end-to-end tests (each runs the program with both threads); the other folders have no threads.
+build-tsan:
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZALVARIS_TSAN=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-tsan -j $(JOBS)
+
 # The folders under src/ form layers: each may include only the folders below it.
 layers:
 	tools/check_layers.sh
 
-# Every test once in the normal build and once more under AddressSanitizer and UBSan, every fuzz
+# Every test once in the normal build and once more under AddressSanitizer and UBSan, the tests
+# that run the reader's threads under ThreadSanitizer (the soak at 10^5 lines there, which
+# exercises the hand-over as the 10^6 of the other builds do, at a tenth of the time), every fuzz
 # target for a short while so that none of them decays, then the manual page, `make install` and
 # `make deb` as a sysop would meet them.
-test: deps layers build build-asan fuzz-smoke
+test: deps layers build build-asan build-tsan fuzz-smoke
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	cd build-tsan && SOAK_LINES=100000 ctest --output-on-failure -j $(JOBS)
 	tests/packaging/manpage_test.sh
 	tests/packaging/install_test.sh
 	tests/packaging/deb_test.sh
@@ -102,4 +111,4 @@ fuzz-smoke: build-fuzz
 	tests/fuzz/run_fuzz.sh 30 $(FUZZ_TARGETS)
 
 clean:
-	rm -rf build build-asan build-fuzz demo-run
+	rm -rf build build-asan build-tsan build-fuzz demo-run

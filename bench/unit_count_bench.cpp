@@ -25,7 +25,8 @@
 #include "calls/line_reader.h"
 #include "calls/time_file_line.h"
 #include "calls/unit_count.h"
-#include "calls/unit_count_hour_by_hour.h"
+#include "support/unit_count_hour_by_hour.h"
+#include "support/parse_line.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 CostTables PrepareCosting(const Config& config) {
   CostTables tables;
-  tables.landesCode = CodeKeyOf(config.landesCode.view());
+  tables.ownCountryCode = CodeKeyOf(config.landesCode.view());
   tables.highestDomesticZone = config.highestDomesticZone;
   tables.highestForeignZone = config.highestForeignZone;
   tables.zoneIndex = ZoneIndex(config);
@@ -21,7 +21,7 @@ int ZoneOfCodes(const CostTables& tables, uint64_t countryCode, uint64_t areaCod
   constexpr uint64_t kNoCountry = CodeKeyOf(std::string_view("-"));
   int highestDomestic = tables.highestDomesticZone;
   int highestForeign = tables.highestForeignZone;
-  if (countryCode == tables.landesCode || countryCode == kNoCountry)
+  if (countryCode == tables.ownCountryCode || countryCode == kNoCountry)
     return tables.zoneIndex.Find(areaCode, PrefixRange::Domestic).value_or(highestDomestic);
   if (highestForeign <= highestDomestic) return highestDomestic;
   return tables.zoneIndex.Find(countryCode, PrefixRange::Foreign).value_or(highestForeign);

@@ -15,7 +15,7 @@
 // What the costing needs of the configuration, indexed once per run so that every call is costed
 // in constant time.
 struct CostTables {
-  uint64_t landesCode = kLongCode;  // CodeKeyOf the configuration's own country code
+  uint64_t ownCountryCode = kLongCode;  // CodeKeyOf the configuration's own country code
   int highestDomesticZone = 0;
   int highestForeignZone = 0;
   ZoneIndex zoneIndex;

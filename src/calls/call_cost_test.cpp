@@ -5,9 +5,10 @@
 #include <random>
 #include <string>
 
-#include "calls/tariff_fixture.h"
+#include "support/tariff_fixture.h"
 #include "calls/time_file_line.h"
 #include "calls/zone_index.h"
+#include "support/parse_line.h"
 
 namespace {
 

@@ -64,67 +64,27 @@ bool MayBeCounted(const CallDate& date, const SelectionValues& request) {
   return SelectedByRules(date, true, request);
 }
 
-namespace {
-
-constexpr uint64_t kYearMask = uint64_t{0xFFFF} << 48;  // columns 9 and 10
-
-// Adds the pattern of a year and a month (0: any month) that the rules can count. A year of more
-// than two digits or a month no line can show adds nothing; false when the filter cannot speak
-// for the request (an unknown month, which any three letters give, or too many patterns).
-bool AddPattern(DateFilter& filter, int& count, int month, int year) {
-  if (year < 0 || year > 99 || month < 0 || month > 13) return true;  // no line shows such a date
-  if (month == 13) return false;
-  constexpr uint64_t kMonthMask = 0xFFFFFF;               // columns 3 to 5
-  DateFilter::Pattern pattern;
-  pattern.mask = kYearMask | (month == 0 ? 0 : kMonthMask);
-  pattern.value = (uint64_t('0' + year / 10) | uint64_t('0' + year % 10) << 8) << 48;
-  if (month != 0) pattern.value |= PackedMonthAbbreviation(month);
-  for (int i = 0; i < count; ++i) {
-    const DateFilter::Pattern& known = filter.patterns[i];
-    if (known.mask == pattern.mask && known.value == pattern.value) return true;
+void DayVerdicts::JudgeMonth(uint64_t columns, std::string_view line) {
+  const CallDate date = CallDateOfLine(line);
+  monthKnown_ = true;
+  monthColumns_ = columns;
+  monthRuledOut_ = false;
+  // Two columns give no other numbers; the bounds only keep the table's index inside it.
+  if (date.month < 1 || date.month > 13 || date.year < kLowest || date.year > 99) return;
+  MonthVerdict& verdict = months_[date.month][date.year - kLowest];
+  if (verdict == kUnjudged) {
+    verdict = kNoDayCounts;
+    for (int day = kLowest; day <= 99 && verdict == kNoDayCounts; ++day)
+      if (MayBeCounted({day, date.month, date.year}, request_)) verdict = kSomeDayCounts;
   }
-  if (count == 2) return false;
-  filter.patterns[count++] = pattern;
-  return true;
+  monthRuledOut_ = verdict == kNoDayCounts;
 }
 
-// The years and months of the rules that can hold for the request, as (month, year) pairs.
-bool AddPatternsOf(DateFilter& filter, int& count, const SelectionValues& r) {
-  const int kind = r.kind;
-  const bool noNode = r.node.empty();
-  const bool nodeRule = r.node.size() >= 2;
-  if (kind == NodeAlle || kind == Keiner) return false;
-  if (kind < VMonat) {
-    bool ok = true;
-    if (r.day != 0 && noNode) ok = ok && AddPattern(filter, count, r.month, r.year);
-    if (r.day == 0 && noNode) ok = ok && AddPattern(filter, count, r.month, r.year);  // month 0: any
-    if (nodeRule && r.month != 0) ok = ok && AddPattern(filter, count, r.month, r.year);
-    if (nodeRule && r.month == 0) ok = ok && AddPattern(filter, count, 0, r.year);
-    return ok;
-  }
-  if (kind <= VMonatTMJ) return AddPattern(filter, count, r.month, r.year) && AddPattern(filter, count, r.nextMonth, r.nextYear);
-  if (IsWeekKind(kind)) {
-    for (const CallDate& day : r.week)
-      if (!AddPattern(filter, count, day.month, day.year)) return false;
-    return true;
-  }
-  if (IsSingleConnectionKind(kind)) return r.day != 0 || !noNode || AddPattern(filter, count, r.month, r.year);
-  return false;
-}
-
-}  // namespace
-
-DateFilter DateFilterOf(const SelectionValues& request) {
-  DateFilter filter;
-  int count = 0;
-  filter.active = AddPatternsOf(filter, count, request);
-  return filter;
-}
-
-RememberingDateFilter RememberingDateFilterOf(const DateFilter& filter) {
-  RememberingDateFilter remembering{filter};
-  // An inactive filter lets every call-long line pass, whatever its columns.
-  if (filter.active) remembering.relevant = kYearMask | filter.patterns[0].mask | filter.patterns[1].mask;
-  remembering.judged = ~remembering.relevant;
-  return remembering;
+void DayVerdicts::JudgeDay(const uint64_t (&columns)[2], std::string_view line) {
+  dayKnown_ = true;
+  dayColumns_[0] = columns[0];
+  dayColumns_[1] = columns[1];
+  day_.date = CallDateOfLine(line);
+  day_.mayBeCounted = MayBeCounted(day_.date, request_);
+  day_.weekendOrHoliday = day_.mayBeCounted ? WeekendOrHolidayOf(config_, day_.date) : 0;
 }

@@ -8,8 +8,9 @@
 
 #include "calls/call_record.h"
 #include "calls/time_file_line.h"
-#include "vocabulary/report_request.h"
+#include "config/config.h"
 #include "util/field.h"
+#include "vocabulary/report_request.h"
 
 // The request as numbers, worked out once per run.
 struct SelectionValues {
@@ -36,63 +37,61 @@ int WeekEntriesMatching(const CallDate& date, const SelectionValues& request);
 // needs neither to be parsed further nor costed.
 bool MayBeCounted(const CallDate& date, const SelectionValues& request);
 
-// The years and months a request can count, as the bytes a line shows for them: a year as its two
-// digits at columns 9 and 10, a month as its abbreviation at columns 3 to 5. Most lines of a time
-// file lie outside the requested period, and the filter turns them away from these few bytes.
-struct DateFilter {
-  // Columns 3 to 10 of a line as one number (column 3 in the lowest byte): a line matches a
-  // pattern when its bytes under mask equal value. A pattern that no line can match has mask 0
-  // and value 1.
-  struct Pattern {
-    uint64_t mask = 0;
-    uint64_t value = 1;
-  };
-  bool active = false;  // false: every date may count (or the request is too odd to filter)
-  Pattern patterns[2];
-};
-
-DateFilter DateFilterOf(const SelectionValues& request);
-
 // The length below which a line cannot be a call: a status word "Mailed" in columns 22 to 27.
 inline constexpr size_t kShortestCall = 28;
 
-// True when the line (length bytes at text, a carriage return at its end may still be there)
-// cannot be a call that the request counts: it is too short to be a call, or its year is two
-// digits and it matches no pattern. A line that the filter lets pass is judged by the full rules
-// (a year like " 6" is read as a number there).
-inline bool RulesOut(const DateFilter& filter, const char* text, size_t length) {
-  if (length < kShortestCall) return true;
-  if (!filter.active) return false;
-  uint64_t columns;
-  std::memcpy(&columns, text + 3, sizeof columns);
-  for (const DateFilter::Pattern& p : filter.patterns)
-    if ((columns & p.mask) == p.value) return false;
-  // Two digits "0" to "9" at columns 9 and 10: high nibbles 3, and no low nibble above 9.
-  auto year = static_cast<uint16_t>(columns >> 48);
-  return (year & 0xF0F0) == 0x3030 && ((year + 0x0606) & 0xF0F0) == 0x3030;
-}
+// Whether a line's date is counted: the one place that judges a date for the reading. Every verdict
+// comes from MayBeCounted, the rules above; what is kept is only what they gave for the date
+// columns seen last. A time file runs in the order of its dates, so a line mostly shows the columns
+// of the line before, and its verdict is one comparison away. Columns are compared as raw bytes,
+// all of them, so the verdicts hold in any order of lines and on any byte order.
+class DayVerdicts {
+ public:
+  DayVerdicts(const Config& config, const SelectionValues& request) : config_(config), request_(request) {}
 
-// A DateFilter with its verdict on the date columns it judged last. A time file runs in the order
-// of its dates, so a line mostly shows the columns of the line before and its verdict is one
-// comparison away; other columns are judged afresh, so the verdicts hold in any order.
-struct RememberingDateFilter {
-  DateFilter filter;
-  uint64_t relevant = 0;  // the bits of columns 3 to 10 that a verdict depends on
-  uint64_t judged = ~uint64_t{0};  // the relevant bits last judged; ~relevant before the first
-  bool ruledOut = false;           // their verdict
-};
-
-RememberingDateFilter RememberingDateFilterOf(const DateFilter& filter);
-
-// The same verdict as RulesOut(remembering.filter, text, length).
-inline bool RulesOut(RememberingDateFilter& remembering, const char* text, size_t length) {
-  if (length < kShortestCall) return true;
-  uint64_t columns;
-  std::memcpy(&columns, text + 3, sizeof columns);
-  columns &= remembering.relevant;
-  if (columns != remembering.judged) {
-    remembering.judged = columns;
-    remembering.ruledOut = RulesOut(remembering.filter, text, length);
+  // Asked of every line as it is found (length bytes at text; a carriage return at its end may
+  // still be there): true when it cannot be a call that the request counts, as it is too short to
+  // be a call or no day of its month and year (columns 3 to 10) may be counted. Most lines of a
+  // time file lie outside the requested period, and they are turned away from these few bytes.
+  bool RulesOutMonth(const char* text, size_t length) {
+    if (length < kShortestCall) return true;
+    uint64_t columns;
+    std::memcpy(&columns, text + 3, sizeof columns);
+    if (!monthKnown_ || columns != monthColumns_) JudgeMonth(columns, {text, length});
+    return monthRuledOut_;
   }
-  return remembering.ruledOut;
-}
+
+  struct Day {
+    CallDate date;
+    bool mayBeCounted = false;
+    int weekendOrHoliday = 0;  // worked out for a date that may be counted
+  };
+  // The day of a line that reaches past its date columns 0 to 10, as a call line does.
+  const Day& DayOf(std::string_view line) {
+    uint64_t columns[2];  // columns 0 to 7 and 3 to 10: the whole date
+    std::memcpy(&columns[0], line.data(), sizeof columns[0]);
+    std::memcpy(&columns[1], line.data() + 3, sizeof columns[1]);
+    if (!dayKnown_ || columns[0] != dayColumns_[0] || columns[1] != dayColumns_[1]) JudgeDay(columns, line);
+    return day_;
+  }
+
+ private:
+  // The numbers two date columns can give: "-9" to "99".
+  static constexpr int kLowest = -9;
+  static constexpr int kNumbers = 99 - kLowest + 1;
+  enum MonthVerdict : int8_t { kUnjudged, kSomeDayCounts, kNoDayCounts };
+
+  void JudgeMonth(uint64_t columns, std::string_view line);
+  void JudgeDay(const uint64_t (&columns)[2], std::string_view line);
+
+  const Config& config_;
+  SelectionValues request_;
+  // Whether any day of a month (1 to 13) and year may be counted, judged when first met.
+  MonthVerdict months_[14][kNumbers] = {};
+  bool monthKnown_ = false;
+  uint64_t monthColumns_ = 0;
+  bool monthRuledOut_ = false;
+  bool dayKnown_ = false;
+  uint64_t dayColumns_[2] = {};
+  Day day_;
+};

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 
-#include "calls/call_fixture.h"
+#include "support/call_fixture.h"
+#include "support/tariff_fixture.h"
 
 namespace {
 
@@ -136,16 +138,43 @@ TEST(CallSelectionTest, RequestTextsBecomeNumbers) {
 
 namespace {
 
-bool Out(const DateFilter& filter, const std::string& line) { return RulesOut(filter, line.data(), line.size()); }
+// The verdicts of a fresh stage on one line, as a stage that judged other lines before must give.
+struct Verdicts {
+  bool monthRuledOut;
+  bool mayBeCounted;
+  CallDate date;
+  int weekendOrHoliday;
+  bool operator==(const Verdicts&) const = default;
+};
+
+Verdicts VerdictsOf(DayVerdicts& days, const std::string& line) {
+  Verdicts verdicts{days.RulesOutMonth(line.data(), line.size()), false, {}, 0};
+  if (line.size() >= kShortestCall) {
+    const DayVerdicts::Day& day = days.DayOf(line);
+    verdicts.mayBeCounted = day.mayBeCounted;
+    verdicts.date = day.date;
+    verdicts.weekendOrHoliday = day.weekendOrHoliday;
+  }
+  return verdicts;
+}
 
 // A line with the given date columns, status word and a call behind it.
 std::string LineWithDate(const std::string& date, const char* status = "Mailed") {
   return date + " 10:10:10  " + status + " +49-241-1 (2:2410/35) OK 1:00 min.";
 }
 
+class DayVerdictsTest : public ::testing::Test {
+ protected:
+  bool Out(const SelectionValues& request, const std::string& line) {
+    DayVerdicts days(*config, request);
+    return days.RulesOutMonth(line.data(), line.size());
+  }
+  std::unique_ptr<Config> config = TestTariff();
+};
+
 }  // namespace
 
-TEST(DateFilterTest, TurnsAwayOnlyLinesTheRulesCannotCount) {
+TEST_F(DayVerdictsTest, TurnsAwayOnlyLinesTheRulesCannotCount) {
   std::mt19937 random(2411);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const char* const kMonthTexts[] = {"Jan", "Feb", "Mar", "Dec", "Xyz", "mar", "Ma"};
@@ -159,53 +188,83 @@ TEST(DateFilterTest, TurnsAwayOnlyLinesTheRulesCannotCount) {
     SelectionValues request = Request(kinds[pick(11)], pick(3) == 0 ? 0 : 1 + pick(31), pick(14), year, kNodes[pick(3)],
                                       1 + pick(12), 95 + pick(3));
     for (int i = 0; i < 7; ++i) request.week[i] = {1 + pick(31), 1 + pick(12), 95 + pick(3)};
-    DateFilter filter = DateFilterOf(request);
+    DayVerdicts days(*config, request);
     for (int sample = 0; sample < 20; ++sample) {
       std::string date = std::string(kTwo[pick(10)]) + " " + kMonthTexts[pick(7)] + " 19" + kTwo[pick(10)];
       std::string text = LineWithDate(date, pick(4) == 0 ? "Connected to" : "Mailed");
       if (pick(20) == 0) text.resize(pick(30));
-      // The filter sees a line before its carriage return is taken off.
+      // The question is put to a line before its carriage return is taken off.
       std::string line = text;
       if (pick(5) == 0) text += '\r';
-      if (!Out(filter, text)) continue;
+      if (!days.RulesOutMonth(text.data(), text.size())) continue;
       ++rejected;
       ASSERT_TRUE(StatusOfLine(line) == None || !MayBeCounted(CallDateOfLine(line), request))
           << "kind " << request.kind << " line " << line;
     }
   }
-  EXPECT_GT(rejected, 20000);  // the filter does turn lines away
+  EXPECT_GT(rejected, 20000);  // lines are turned away
 }
 
-TEST(DateFilterTest, ReadsTheYearAndMonthOfTheRequest) {
-  DateFilter year = DateFilterOf(Request(JahrJ, 0, 0, 96));
+TEST_F(DayVerdictsTest, ReadsTheYearAndMonthOfTheRequest) {
+  SelectionValues year = Request(JahrJ, 0, 0, 96);
   EXPECT_FALSE(Out(year, LineWithDate("01 Dec 1996")));
   EXPECT_TRUE(Out(year, LineWithDate("01 Dec 1995")));
-  EXPECT_FALSE(Out(year, LineWithDate("01 Dec 19 6")));  // not two digits: the full rules decide
-  DateFilter month = DateFilterOf(Request(MonatMJ, 0, 3, 96));
+  EXPECT_TRUE(Out(year, LineWithDate("01 Dec 19 6")));  // year 6, as the rules read it ...
+  EXPECT_FALSE(Out(Request(JahrJ, 0, 0, 6), LineWithDate("01 Dec 19 6")));  // ... and count it
+  SelectionValues month = Request(MonatMJ, 0, 3, 96);
   EXPECT_FALSE(Out(month, LineWithDate("31 Mar 1996")));
   EXPECT_TRUE(Out(month, LineWithDate("31 Apr 1996")));
   EXPECT_TRUE(Out(month, LineWithDate("31 Mar 1996").substr(0, 27)));  // too short for a call
-  EXPECT_FALSE(Out(DateFilterOf(Request(NodeAlle, 0, 0, 0)), LineWithDate("01 Xyz 1980")));
+  EXPECT_FALSE(Out(Request(NodeAlle, 0, 0, 0), LineWithDate("01 Xyz 1980")));
 }
 
-TEST(DateFilterTest, RememberedVerdictsAreTheFilters) {
+// Lines that differ from the line before in one date column only: the verdicts follow each.
+TEST_F(DayVerdictsTest, EachDateColumnCounts) {
+  DayVerdicts days(*config, Request(TagTMJ, 17, 3, 96));
+  const struct {
+    const char* date;
+    bool mayBeCounted;
+    int weekendOrHoliday;
+  } lines[] = {
+      {"17 Mar 1996", true, 1},   // a Sunday
+      {"17 Mar 1997", false, 0},  // a Monday, another year
+      {"17 Mar 1996", true, 1},
+      {"18 Mar 1996", false, 0},  // another day
+      {"17 Mar 1996", true, 1},
+      {"17 Apr 1996", false, 0},  // another month
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.date);
+    const DayVerdicts::Day& day = days.DayOf(LineWithDate(line.date));
+    EXPECT_EQ(day.mayBeCounted, line.mayBeCounted);
+    EXPECT_EQ(DateText(day.date).view(), DateText(CallDateOfLine(line.date)).view());
+  }
+  // The flag is worked out for a date that may be counted; a Sunday in a year report.
+  DayVerdicts year(*config, Request(JahrJ, 0, 0, 96));
+  EXPECT_EQ(year.DayOf(LineWithDate("17 Mar 1996")).weekendOrHoliday, 1);
+  EXPECT_EQ(year.DayOf(LineWithDate("18 Mar 1996")).weekendOrHoliday, 0);
+  EXPECT_EQ(year.DayOf(LineWithDate("17 Mar 1996")).weekendOrHoliday, 1);
+}
+
+TEST_F(DayVerdictsTest, RememberedVerdictsAreTheVerdictsAfresh) {
   std::mt19937 random(1996);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const char* const kDates[] = {"01 Mar 1996", "01 Mar 1995", "02 Mar 1996", "01 Apr 1996", "01 Mar 19 6",
-                                "01 Xyz 1996", "01 Mar 199a", "31 Dec 1995", "01 Jan 1997", "01 mar 1996"};
+                                "01 Xyz 1996", "01 Mar 199a", "31 Dec 1995", "01 Jan 1997", "01 mar 1996",
+                                "01 Mar 1997", "11 Mar 1996", "01 Mar 1896"};
   const int kinds[] = {MonatMJ, JahrJ, VMonatTMJ, NodeAlle, WocheTMJ, TagTMJ, Keiner};
   for (int round = 0; round < 200; ++round) {
     SelectionValues request = Request(kinds[pick(7)], 1 + pick(31), 1 + pick(12), 95 + pick(3), "", 1 + pick(12),
                                       95 + pick(3));
     for (int i = 0; i < 7; ++i) request.week[i] = {1 + pick(31), 1 + pick(12), 95 + pick(3)};
-    RememberingDateFilter remembering = RememberingDateFilterOf(DateFilterOf(request));
+    DayVerdicts days(*config, request);
     // Runs of equal dates, broken by other dates and by lines too short to be calls.
     std::string line = LineWithDate(kDates[0]);
     for (int i = 0; i < 200; ++i) {
-      if (pick(4) == 0) line = LineWithDate(kDates[pick(10)]);
+      if (pick(4) == 0) line = LineWithDate(kDates[pick(std::size(kDates))]);
       std::string text = pick(10) == 0 ? line.substr(0, pick(40)) : line;
-      ASSERT_EQ(RulesOut(remembering, text.data(), text.size()), Out(remembering.filter, text))
-          << "kind " << request.kind << " line " << text;
+      DayVerdicts fresh(*config, request);
+      ASSERT_TRUE(VerdictsOf(days, text) == VerdictsOf(fresh, text)) << "kind " << request.kind << " line " << text;
     }
   }
 }

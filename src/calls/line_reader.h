@@ -13,8 +13,20 @@
 #include <memory>
 #include <string_view>
 
-#include "calls/time_file_line.h"
 #include "util/byte_match.h"
+
+// The longest line the reader hands over; longer lines arrive in pieces of this size.
+inline constexpr size_t kMaxLineLength = 199;
+
+// How many bytes past the end of a PaddedLine may be read; what they hold does not matter.
+inline constexpr size_t kLinePadding = 64;
+// A line whose storage goes on for kLinePadding readable bytes past its end, so that the parse
+// may load whole pieces of sixteen bytes without asking where the line ends. Whoever makes one
+// vouches for that room.
+struct PaddedLine {
+  std::string_view text;
+  operator std::string_view() const { return text; }  // NOLINT: a padded line is a line
+};
 
 class LineReader {
  public:

@@ -1,6 +1,7 @@
-// The hand-over from the thread that reads, parses and costs the time files to the thread that
-// counts the calls and shows them: items in the order they were read, in batches through a ring
-// of a few slots, so that neither thread waits for the other on every call.
+// The hand-over from the side that reads, parses and selects the calls of the time files to the
+// side that counts them and shows them: the reading side pushes finished items, the counting side
+// pops them in the same order. Items travel in batches through a ring of a few slots, so that with
+// the two sides in two threads neither waits for the other on every call.
 #pragma once
 
 #include <atomic>
@@ -8,7 +9,7 @@
 #include <string_view>
 
 #include "calls/call_record.h"
-#include "calls/time_file_line.h"
+#include "calls/line_reader.h"
 #include "vocabulary/fatal.h"
 
 // One step of the reading, as the counting side sees it.
@@ -23,14 +24,48 @@ struct ReadItem {
   uint8_t times = 1;
   int16_t file = 0;
   CallRecord call;
-  // Filled only when the counting side asks for it; the text is kept by whoever handed the item
-  // out, for as long as the item lives.
+  // The number the call's line dialled (at most kMaxLineLength bytes are kept), empty unless the
+  // counting side asks for it.
   std::string_view dialledNumber;
 };
 
+// Between one reading side and one counting side, each in a thread of its own.
 class ReadQueue {
  public:
   static constexpr int kBatchSize = 128;
+  static constexpr int kSlots = 4;
+
+  // User-provided, so that making a queue does not zero the dialled numbers' room.
+  ReadQueue() {}
+
+  // Reading side. Copies item behind the items pushed before, with the text of its dialled number,
+  // which need not outlive the call. Waits while every slot of the ring is full. False, and
+  // nothing pushed, once the counting side has stopped: the reading should end.
+  bool Push(const ReadItem& item) {
+    if (filling_ != nullptr && filling_->count < kBatchSize && !stopped_.load(std::memory_order_relaxed)) {
+      Append(*filling_, item);
+      return true;
+    }
+    return PushToFreshBatch(item);
+  }
+  // Hands the items pushed so far on, so that the counting side sees them before the reading waits
+  // for more input.
+  void Flush();
+  // The reading is over, with this outcome; it comes after every item pushed before.
+  void Finish(Status outcome);
+
+  // Counting side. The next item in the order pushed, the counting side's to change until the next
+  // Pop; waits until there is one. Null once every item pushed before Finish was popped:
+  // Outcome() then holds the reading's outcome.
+  ReadItem* Pop() {
+    if (popped_ < popLimit_) return &batches_[taking_].items[popped_++];
+    return PopFromNextBatch();
+  }
+  Status Outcome() { return std::move(outcome_); }
+  // The counting side gives up: Push answers false from now on, also to a reading side that waits.
+  void Stop();
+
+ private:
   struct Batch {
     ReadItem items[kBatchSize];
     int count = 0;
@@ -40,53 +75,27 @@ class ReadQueue {
     // ask for them never touches these pages.
     char dialledNumbers[kBatchSize][kMaxLineLength];
   };
-
-  // User-provided, so that making a queue does not zero the dialled numbers' room.
-  ReadQueue() {}
-
-  // Reading side. The next item to fill, at the end of the batch being filled; null when the
-  // counting side has stopped, so that reading should end. Asked for every call read: an item of
-  // the batch being filled is handed out right here.
-  ReadItem* Next() {
-    if (next_ != limit_ && !stopped_.load(std::memory_order_relaxed)) return next_++;
-    return NextInFreshBatch();
-  }
-  // Takes the item Next handed out last back.
-  void Retract() { --next_; }
-  // A copy of number that lives as long as the item Next handed out last.
-  std::string_view KeepDialledNumber(std::string_view number);
-  // Hands what was filled so far on, so that the counting side sees it before the reading waits.
-  void Publish();
-  // The reading is over, with this outcome.
-  void Finish(Status outcome);
-
-  // Counting side. The next batch, once it is there (Release hands its slot back), or null after
-  // the last one; the counting side may work on its items until then.
-  Batch* Take();
-  void Release();
-  // The counting side gives up; the reading ends at its next item.
-  void Stop();
-
- private:
-  static constexpr int kSlots = 4;
   enum State : uint32_t { kFree, kFull };
-  // Waits until slot is free (reading side); false when the counting side has stopped.
-  bool WaitFree(int slot);
-  // Claims the slot to fill once it is free; false when the counting side has stopped.
-  bool Claim();
-  // Next, once the batch being filled is full or none is claimed.
-  ReadItem* NextInFreshBatch();
-  // The batch being filled, its count set from the items handed out.
-  Batch& Filled();
+
+  static void Append(Batch& batch, const ReadItem& item);
+  bool PushToFreshBatch(const ReadItem& item);
+  // Waits for the slot to fill next and starts filling it; false when the counting side stopped.
+  bool StartBatch();
+  // Hands the batch being filled on, even an empty one.
+  void HandOn();
+  ReadItem* PopFromNextBatch();
 
   Batch batches_[kSlots];
   std::atomic<uint32_t> states_[kSlots] = {};
   std::atomic<bool> stopped_{false};
-  int filling_ = 0;     // reading side: the slot being filled
-  // Reading side: the items not yet handed out of the batch being filled, once its slot was
-  // waited for until free; both null before.
-  ReadItem* next_ = nullptr;
-  ReadItem* limit_ = nullptr;
-  int taking_ = 0;      // counting side: the slot to take next
-  bool done_ = false;   // counting side: the last batch was taken
+  // Reading side: the slot to fill next and the batch being filled (null between batches).
+  int filling_slot_ = 0;
+  Batch* filling_ = nullptr;
+  // Counting side: the slot being popped from and how far; the outcome once the last batch came.
+  int taking_ = 0;
+  bool holding_ = false;  // the slot `taking_` was taken and is not yet given back
+  int popped_ = 0;
+  int popLimit_ = 0;
+  bool done_ = false;
+  Status outcome_;
 };

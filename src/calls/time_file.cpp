@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -19,50 +21,36 @@
 // The reading side turns the time files into ReadItems: which file starts and ends, and every
 // call that the request counts, parsed, selected and given its zone. The counting side counts the
 // calls' units and the calls, writes the trace line of each file and hands everything to the sink.
-// With two threads the items travel through a ReadQueue; with one, each item is counted as soon as
-// it is filled. (The costing is split between the sides so that neither waits for the other
-// through the calls of a long report: the reading side also waits for the system to hand over
-// the file's bytes.)
+// The reading side pushes each finished item to a hand-over and the counting side takes them from
+// it in order: with two threads a ReadQueue between them, with one the counting of each item right
+// where it is pushed. (The costing is split between the sides so that neither waits for the other
+// through the calls of a long report: the reading side also waits for the system to hand over the
+// file's bytes.)
 
 namespace {
 
 // Where the reading side puts its items.
-class ReadItems {
+class ItemHandOver {
  public:
-  virtual ~ReadItems() = default;
-  // A fresh item to fill; null when the reading is to end.
-  virtual ReadItem* Next() = 0;
-  // Takes the item Next handed out last back: its line is not counted after all.
-  virtual void Retract() = 0;
-  // A copy of number that lives as long as the item Next handed out last.
-  virtual std::string_view KeepDialledNumber(std::string_view number) = 0;
-  // What was filled so far is complete: the reading may wait for the mailer now.
-  virtual void Publish() = 0;
+  virtual ~ItemHandOver() = default;
+  // Hands a finished item on; false when the reading is to end.
+  virtual bool Push(const ReadItem& item) = 0;
+  // What was pushed so far is complete: the reading may wait for the mailer now.
+  virtual void Flush() = 0;
   // The reading is over, with this outcome.
   virtual void Finish(Status outcome) = 0;
 };
 
 // ---- the reading side ---------------------------------------------------------------------------
 
-// The date columns of the last call line met and what they give: a time file runs in the order
-// of its dates, so a line's date is read, judged and looked up in the calendar and the holidays
-// once a day rather than once a line.
-struct LastDay {
-  bool known = false;
-  uint64_t columns[2] = {};  // columns 0 to 7 and 3 to 10, as they lie in memory
-  CallDate date;
-  bool mayBeCounted = false;
-  int weekendOrHoliday = 0;  // worked out for a date that may be counted
-};
-
 // What the reading needs at hand for every line.
 struct Reading {
   const Config& config;
   SelectionValues request;
-  DateFilter filter;
+  DayVerdicts days;
   CostTables costing;
   bool dialledNumbers = false;  // whether the counting side asks for the number each call dialled
-  LastDay lastDay;
+  ReadItem item;  // the call being read, parsed in place
 };
 
 // How often the call, whose date may be counted, counts: 0 when the request does not select it.
@@ -74,54 +62,30 @@ int TimesCounted(const Reading& reading, const CallRecord& call) {
   return IsCallSelected(call, reading.request) ? 1 : 0;
 }
 
-// The day of a line with a status word, which reaches past its date columns 0 to 10.
-const LastDay& DayOf(Reading& reading, std::string_view line) {
-  uint64_t columns[2];
-  std::memcpy(&columns[0], line.data(), sizeof columns[0]);
-  std::memcpy(&columns[1], line.data() + 3, sizeof columns[1]);
-  LastDay& day = reading.lastDay;
-  if (day.known && columns[0] == day.columns[0] && columns[1] == day.columns[1]) return day;
-  day.known = true;
-  day.columns[0] = columns[0];
-  day.columns[1] = columns[1];
-  day.date = CallDateOfLine(line);
-  day.mayBeCounted = MayBeCounted(day.date, reading.request);
-  day.weekendOrHoliday = day.mayBeCounted ? WeekendOrHolidayOf(reading.config, day.date) : 0;
-  return day;
-}
-
-// A line that the date filter let pass. False when the reading is to end (status says why, or
+// A line that the month verdict let pass. False when the reading is to end (status says why, or
 // the counting side stopped).
-bool ReadLine(Reading& reading, PaddedLine line, ReadItems& items, Status& status) {
+bool ReadLine(Reading& reading, PaddedLine line, ItemHandOver& items, Status& status) {
   CallStatus callStatus = StatusOfLine(line);
   if (callStatus == None) return true;
   // Costing changes nothing but the call itself, so a call that its date already rules out is
   // neither parsed further nor costed.
-  const LastDay& day = DayOf(reading, line);
+  const DayVerdicts::Day& day = reading.days.DayOf(line);
   if (!day.mayBeCounted) return true;
-  // The line is parsed straight into the item that hands it over; should it not count, the
-  // item is taken back.
-  ReadItem* item = items.Next();
-  if (item == nullptr) return false;
-  CallRecord& call = item->call;
-  if (!ParseCallLine(reading.config, line, callStatus, day.date, day.weekendOrHoliday, call)) {
-    items.Retract();
-    return true;
-  }
+  ReadItem& item = reading.item;
+  CallRecord& call = item.call;
+  if (!ParseCallLine(reading.config, line, callStatus, day.date, day.weekendOrHoliday, call)) return true;
   int times = TimesCounted(reading, call);
   if (times == 0) {
     // A call the request leaves out is costed all the same: a tariff that it finds incomplete
     // ends the run as for any other call.
     status = CostCall(reading.costing, call);
-    items.Retract();
     return status.ok();
   }
   PutZone(reading.costing, call);
-  item->kind = ReadItem::Kind::Call;
-  item->times = static_cast<uint8_t>(times);
-  item->dialledNumber = reading.dialledNumbers ? items.KeepDialledNumber(DialledNumberOf(line, callStatus))
-                                               : std::string_view{};
-  return true;
+  item.kind = ReadItem::Kind::Call;
+  item.times = static_cast<uint8_t>(times);
+  item.dialledNumber = reading.dialledNumbers ? DialledNumberOf(line, callStatus) : std::string_view{};
+  return items.Push(item);
 }
 
 // Closes the time file however its reading ends.
@@ -146,45 +110,63 @@ class OpenTimeFile {
   int fd_;
 };
 
-// Puts an item of kind for file; false when the reading is to end.
-bool PutFileItem(ReadItems& items, ReadItem::Kind kind, int file) {
-  ReadItem* item = items.Next();
-  if (item == nullptr) return false;
-  item->kind = kind;
-  item->file = static_cast<int16_t>(file);
-  return true;
+// Pushes an item of kind for file; false when the reading is to end.
+bool PushFileItem(ItemHandOver& items, ReadItem::Kind kind, int file) {
+  ReadItem item;
+  item.kind = kind;
+  item.file = static_cast<int16_t>(file);
+  return items.Push(item);
 }
 
 // Reads the lines of an open time file; false when the reading is to end.
-bool ReadLines(Reading& reading, const Field<99>& path, int fd, ReadItems& items, Status& status) {
+bool ReadLines(Reading& reading, const Field<99>& path, int fd, ItemHandOver& items, Status& status) {
   // Whatever was read is handed on before the reader waits for more: the mailer may be writing.
-  LineReader reader(fd, [&items] { items.Publish(); });
+  LineReader reader(fd, [&items] { items.Flush(); });
   // Most lines of a time file lie outside the requested period: they are turned away from a few
   // bytes, right where the line is found.
-  auto wanted = [filter = RememberingDateFilterOf(reading.filter)](const char* text, size_t length) mutable {
-    return !RulesOut(filter, text, length);
-  };
+  auto wanted = [&days = reading.days](const char* text, size_t length) { return !days.RulesOutMonth(text, length); };
   LineReader::Result result = reader.ForEachLine(
       wanted, [&](PaddedLine line) { return ReadLine(reading, line, items, status); });
   if (result == LineReader::Result::Error) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
   return result == LineReader::Result::End;
 }
 
-bool ReadTimeFile(Reading& reading, int file, ReadItems& items, Status& status) {
+bool ReadTimeFile(Reading& reading, int file, ItemHandOver& items, Status& status) {
   const Field<99>& path = reading.config.timeFiles[file];
-  if (!PutFileItem(items, ReadItem::Kind::FileOpening, file)) return false;
+  if (!PushFileItem(items, ReadItem::Kind::FileOpening, file)) return false;
   OpenTimeFile open(path.c_str());
   if (!open.opened()) status = TimeFileFatal(FatalCause::TimeFileOpen, path.view());
   else if (!open.readable()) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
-  if (!status.ok() || !PutFileItem(items, ReadItem::Kind::FileStarted, file)) return false;
+  if (!status.ok() || !PushFileItem(items, ReadItem::Kind::FileStarted, file)) return false;
   if (!ReadLines(reading, path, open.fd(), items, status)) return false;
-  return PutFileItem(items, ReadItem::Kind::FileFinished, file);
+  return PushFileItem(items, ReadItem::Kind::FileFinished, file);
 }
 
-void ReadTimeFiles(Reading& reading, ReadItems& items) {
+// The fatal errors of memory that cannot be had and of an unknown failure.
+constexpr int kOutOfMemoryFatal = 253;
+constexpr int kUnknownFatal = 255;
+
+// The fatal condition an exception stands for: memory that could not be had, as when the node
+// list cannot be allocated; anything else as an unknown error.
+Status StatusOfCurrentException() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return NumberedFatal(kOutOfMemoryFatal);
+  } catch (...) {
+    return NumberedFatal(kUnknownFatal);
+  }
+}
+
+// Reads every time file and hands the outcome on last, whatever ends the reading.
+void ReadEveryTimeFile(Reading& reading, ItemHandOver& items) {
   Status status;
-  for (int i = 0; i < reading.config.timeFileCount && i < kMaxTimeFiles; ++i)
-    if (!ReadTimeFile(reading, i, items, status)) break;
+  try {
+    for (int i = 0; i < reading.config.timeFileCount && i < kMaxTimeFiles; ++i)
+      if (!ReadTimeFile(reading, i, items, status)) break;
+  } catch (...) {
+    status = StatusOfCurrentException();
+  }
   items.Finish(std::move(status));
 }
 
@@ -199,6 +181,7 @@ struct Counting {
   ReadingResult& result;
 };
 
+// Counts an item; a call gets its units here.
 Status Count(Counting& counting, ReadItem& item) {
   const Field<99>& path = counting.config.timeFiles[item.file];
   CallTotals& totals = counting.result.totals;
@@ -208,17 +191,19 @@ Status Count(Counting& counting, ReadItem& item) {
     case ReadItem::Kind::FileStarted:
       return counting.sink.TimeFileStarted(path.view());
     case ReadItem::Kind::Call:
-      if (Status costed = PutUnits(counting.costing, item.call); !costed.ok()) return costed;
+    {
+      CallRecord& call = item.call;
+      if (Status costed = PutUnits(counting.costing, call); !costed.ok()) return costed;
       if (counting.kind == NodeAlle) {
-        AddToNodeList(counting.result.nodes, totals, item.call);
-        return counting.sink.CallCounted(item.call, item.dialledNumber, totals);
+        AddToNodeList(counting.result.nodes, totals, call);
+        return counting.sink.CallCounted(call, item.dialledNumber, totals);
       }
       for (int i = 0; i < item.times; ++i) {
-        CountCall(totals, item.call);
-        if (Status handed = counting.sink.CallCounted(item.call, item.dialledNumber, totals); !handed.ok())
-          return handed;
+        CountCall(totals, call);
+        if (Status handed = counting.sink.CallCounted(call, item.dialledNumber, totals); !handed.ok()) return handed;
       }
       return {};
+    }
     case ReadItem::Kind::FileFinished: {
       Status finished = counting.sink.TimeFileFinished(path.view(), totals);
       ResetFileTotals(totals);
@@ -228,28 +213,25 @@ Status Count(Counting& counting, ReadItem& item) {
   return {};
 }
 
-// One thread: each item is counted as soon as the next one is asked for, or the reading pauses.
-class CountedAtOnce : public ReadItems {
+// Counts every item until the reading's outcome; the first failure ends the counting.
+Status CountPopped(Counting& counting, ReadQueue& queue) {
+  while (ReadItem* item = queue.Pop())
+    if (Status counted = Count(counting, *item); !counted.ok()) return counted;
+  return queue.Outcome();
+}
+
+// One thread: each item is counted as it is pushed.
+class CountedAtOnce : public ItemHandOver {
  public:
   explicit CountedAtOnce(Counting& counting) : counting_(counting) {}
 
-  ReadItem* Next() override {
-    Publish();
-    if (!outcome_.ok()) return nullptr;
-    filled_ = true;
-    return &item_;
+  bool Push(const ReadItem& item) override {
+    item_ = item;
+    outcome_ = Count(counting_, item_);
+    return outcome_.ok();
   }
-  void Retract() override { filled_ = false; }
-  std::string_view KeepDialledNumber(std::string_view number) override {
-    dialledNumber_ = number;
-    return dialledNumber_.view();
-  }
-  void Publish() override {
-    if (filled_ && outcome_.ok()) outcome_ = Count(counting_, item_);
-    filled_ = false;
-  }
+  void Flush() override {}
   void Finish(Status outcome) override {
-    Publish();
     if (outcome_.ok()) outcome_ = std::move(outcome);
   }
   Status Outcome() { return std::move(outcome_); }
@@ -257,53 +239,42 @@ class CountedAtOnce : public ReadItems {
  private:
   Counting& counting_;
   ReadItem item_;
-  Field<kMaxLineLength> dialledNumber_;
-  bool filled_ = false;
   Status outcome_;
 };
 
-// Two threads: the reading side fills the queue's batches.
-class QueuedItems : public ReadItems {
+// Two threads: the reading side pushes into the queue.
+class Queued : public ItemHandOver {
  public:
-  explicit QueuedItems(ReadQueue& queue) : queue_(queue) {}
-  ReadItem* Next() override { return queue_.Next(); }
-  void Retract() override { queue_.Retract(); }
-  std::string_view KeepDialledNumber(std::string_view number) override { return queue_.KeepDialledNumber(number); }
-  void Publish() override { queue_.Publish(); }
+  explicit Queued(ReadQueue& queue) : queue_(queue) {}
+  bool Push(const ReadItem& item) override { return queue_.Push(item); }
+  void Flush() override { queue_.Flush(); }
   void Finish(Status outcome) override { queue_.Finish(std::move(outcome)); }
 
  private:
   ReadQueue& queue_;
 };
 
-Status CountQueued(Counting& counting, ReadQueue& queue) {
-  while (ReadQueue::Batch* batch = queue.Take()) {
-    for (int i = 0; i < batch->count; ++i) {
-      if (Status counted = Count(counting, batch->items[i]); !counted.ok()) return counted;
-    }
-    Status ended = batch->last ? batch->ended : Status{};
-    queue.Release();
-    if (!ended.ok()) return ended;
-  }
-  return {};
-}
-
 Status ReadInOneThread(Reading& reading, Counting& counting) {
   CountedAtOnce items(counting);
-  ReadTimeFiles(reading, items);
+  ReadEveryTimeFile(reading, items);
   return items.Outcome();
 }
 
 Status ReadInTwoThreads(Reading& reading, Counting& counting) {
   auto queue = std::make_unique<ReadQueue>();
-  QueuedItems items(*queue);
+  Queued items(*queue);
   std::thread reader;
   try {
-    reader = std::thread([&reading, &items] { ReadTimeFiles(reading, items); });
+    reader = std::thread([&reading, &items] { ReadEveryTimeFile(reading, items); });
   } catch (const std::system_error&) {
     return ReadInOneThread(reading, counting);  // no thread to be had: the work is the same
   }
-  Status counted = CountQueued(counting, *queue);
+  Status counted;
+  try {
+    counted = CountPopped(counting, *queue);
+  } catch (...) {
+    counted = StatusOfCurrentException();
+  }
   queue->Stop();  // a reading that is still under way ends at its next item
   reader.join();
   return counted;
@@ -311,11 +282,11 @@ Status ReadInTwoThreads(Reading& reading, Counting& counting) {
 
 }  // namespace
 
-Status TimeFile_Lesen(const Config& config, const ReportRequest& request, const Trace& trace, CallSink& sink,
+Status ReadTimeFiles(const Config& config, const ReportRequest& request, const Trace& trace, CallSink& sink,
                       ReadingResult& result, ReadingThreads threads) {
   result = ReadingResult{};
   SelectionValues selection = SelectionValuesOf(request);
-  Reading reading{config, selection, DateFilterOf(selection), PrepareCosting(config), sink.NeedsDialledNumbers(), {}};
+  Reading reading{config, selection, DayVerdicts(config, selection), PrepareCosting(config), sink.NeedsDialledNumbers(), {}};
   Counting counting{config, reading.costing, trace, selection.kind, sink, result};
   if (threads == ReadingThreads::One) return ReadInOneThread(reading, counting);
   return ReadInTwoThreads(reading, counting);

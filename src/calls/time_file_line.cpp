@@ -93,136 +93,83 @@ bool IsWeekend(const CallDate& date) {
   return weekday == 0 || weekday == 6;
 }
 
-// The characters that the parse looks for. The window looks for "OK" as a pair, and so keeps
-// the marks before kCapitalO alone.
-enum Mark { kPlus, kDash, kOpen, kClose, kCapitalO, kCapitalK, kMarkCount };
-constexpr int kSingleMarks = kCapitalO;
-constexpr char kMarkCharacters[kMarkCount] = {'+', '-', '(', ')', 'O', 'K'};
+// The characters that the parse looks for, and "OK", which is looked for as a pair.
+enum Mark { kPlus, kDash, kOpen, kClose, kMarkCount };
+constexpr std::array<char, kMarkCount> kMarkCharacters = {'+', '-', '(', ')'};
 
-// Where the marks stand in a line, one bit per column: the line is looked at sixteen bytes at a
-// time once, and every later search is a scan of a few words.
+// Where the marks stand in a line, one bit per column: the line is looked at sixteen bytes a
+// compare once, and every later search is a scan of a few words. The words are laid out for call
+// lines: the first holds the date and time columns 0 to 21, which hold no marks on an ordinary
+// line, and each further word 64 columns from the status word at column 22 on, so that the fields
+// of an ordinary line (up to column 85) lie in the first two.
 class LineMarks {
  public:
   explicit LineMarks(PaddedLine line);
 
   size_t size() const { return size_; }
   // The first column from `from` on that holds the mark, or size() when none does.
-  size_t First(Mark mark, size_t from) const { return FirstOf(bits_[mark], from, false); }
+  size_t First(Mark mark, size_t from) const { return FirstOf(mark, from, false); }
   // The first column from `from` on that does not hold the mark, or size() when none.
-  size_t FirstNot(Mark mark, size_t from) const { return FirstOf(bits_[mark], from, true); }
-  // The first column of "OK", or size() when the line has none.
+  size_t FirstNot(Mark mark, size_t from) const { return FirstOf(mark, from, true); }
+  // The first column of "OK", or size() when the line has none; only a "Mailed" line asks.
   size_t FirstOk() const;
 
  private:
-  static constexpr size_t kWords = (kMaxLineLength + 63) / 64;
+  static constexpr size_t kStatusColumn = 22;
+  static constexpr size_t kWords = 1 + (kMaxLineLength - kStatusColumn + 63) / 64;
 
-  size_t FirstOf(const uint64_t (&bits)[kWords], size_t from, bool inverted) const;
-  // The columns of word w that lie inside the line.
-  uint64_t InLine(size_t w) const;
+  static constexpr size_t StartOf(size_t w) { return w == 0 ? 0 : kStatusColumn + 64 * (w - 1); }
+  static constexpr size_t WordOf(size_t column) { return column < kStatusColumn ? 0 : 1 + (column - kStatusColumn) / 64; }
+  // The columns of word w that lie before column end.
+  static uint64_t Before(size_t end, size_t w);
+  // The bits of the mark in word w, inverted if asked, inside the line.
+  uint64_t Bits(Mark mark, size_t w, bool inverted) const {
+    return (inverted ? ~bits_[w][mark] : bits_[w][mark]) & inLine_[w];
+  }
+  size_t FirstOf(Mark mark, size_t from, bool inverted) const {
+    size_t w = WordOf(from);
+    if (w >= words_) return size_;
+    uint64_t word = Bits(mark, w, inverted) & ~uint64_t{0} << (from - StartOf(w));
+    for (;;) {
+      if (word != 0) return StartOf(w) + static_cast<size_t>(__builtin_ctzll(word));
+      if (++w == words_) return size_;
+      word = Bits(mark, w, inverted);
+    }
+  }
 
-  uint64_t bits_[kMarkCount][kWords] = {};
+  const char* text_;
   size_t size_;
+  size_t words_;             // the words that start inside the line
+  uint64_t inLine_[kWords];  // their columns that lie inside the line
+  std::array<uint64_t, kMarkCount> bits_[kWords];
 };
 
-LineMarks::LineMarks(PaddedLine line) : size_(std::min(line.text.size(), kMaxLineLength)) {
-  static_assert(63 <= kLinePadding, "a word that starts inside the line ends at most 63 bytes past it");
-  // The columns past the line's end are cleared, so that no "K" there completes an "OK".
-  for (size_t w = 0; 64 * w < size_; ++w)
-    for (int mark = 0; mark < kMarkCount; ++mark)
-      bits_[mark][w] = MatchesIn64(line.text.data() + 64 * w, kMarkCharacters[mark]) & InLine(w);
-}
-
-uint64_t LineMarks::InLine(size_t w) const {
-  size_t start = 64 * w;
-  if (size_ >= start + 64) return ~uint64_t{0};
-  return size_ <= start ? 0 : (uint64_t{1} << (size_ - start)) - 1;
-}
-
-size_t LineMarks::FirstOf(const uint64_t (&bits)[kWords], size_t from, bool inverted) const {
-  for (size_t w = from / 64; w < kWords && 64 * w < size_; ++w) {
-    uint64_t word = (inverted ? ~bits[w] : bits[w]) & InLine(w);
-    if (w == from / 64) word &= ~uint64_t{0} << (from % 64);
-    if (word != 0) return 64 * w + static_cast<size_t>(__builtin_ctzll(word));
+LineMarks::LineMarks(PaddedLine line)
+    : text_(line.text.data()),
+      size_(std::min(line.text.size(), kMaxLineLength)),
+      words_(size_ == 0 ? 0 : WordOf(size_ - 1) + 1) {
+  static_assert(64 <= kLinePadding, "a word that starts inside the line ends at most 63 bytes past it, a pair 64");
+  for (size_t w = 0; w < words_; ++w) {
+    bits_[w] = w == 0 ? MatchesIn<32>(text_, kMarkCharacters) : MatchesIn<64>(text_ + StartOf(w), kMarkCharacters);
+    inLine_[w] = Before(size_, w);
   }
-  return size_;
+}
+
+uint64_t LineMarks::Before(size_t end, size_t w) {
+  const size_t start = StartOf(w);
+  const size_t width = w == 0 ? kStatusColumn : 64;
+  if (end >= start + width) return width == 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
+  return end <= start ? 0 : (uint64_t{1} << (end - start)) - 1;
 }
 
 size_t LineMarks::FirstOk() const {
-  for (size_t w = 0; w < kWords && 64 * w < size_; ++w) {
-    // An "O" whose next column holds a "K", the next column perhaps in the next word.
-    uint64_t nextK = bits_[kCapitalK][w] >> 1;
-    if (w + 1 < kWords) nextK |= bits_[kCapitalK][w + 1] << 63;
-    uint64_t word = bits_[kCapitalO][w] & nextK & InLine(w);
-    if (word != 0) return 64 * w + static_cast<size_t>(__builtin_ctzll(word));
+  // An "O" whose "K" lies inside the line too: no byte past its end completes a pair.
+  for (size_t w = 0; w < words_; ++w) {
+    uint64_t pairs = w == 0 ? PairMatchesIn<32>(text_, 'O', 'K') : PairMatchesIn<64>(text_ + StartOf(w), 'O', 'K');
+    uint64_t word = pairs & Before(size_ - 1, w);
+    if (word != 0) return StartOf(w) + static_cast<size_t>(__builtin_ctzll(word));
   }
   return size_;
-}
-
-// What a search of WindowMarks answers when the answer depends on columns past its window; it
-// stays so through the columns worked out from it.
-constexpr size_t kUnsettled = std::numeric_limits<size_t>::max() / 2;
-
-// The marks of the 64 columns from the status word on, loaded straight from the padded line. An
-// ordinary call line has all its fields there, so its marks cost four loads instead of a copy of
-// the line and a look at all of it. "OK" is looked for only when asked for: a "Connected" line
-// never asks. For a line whose columns before the window hold none of the
-// marks looked for from column 0 on (NoMarksBeforeWindow): every search gives what LineMarks
-// gives, or kUnsettled.
-class WindowMarks {
- public:
-  static constexpr size_t kStart = 22;
-  static constexpr size_t kEnd = kStart + 64;
-
-  // The line reaches past kStart, as a line with a status word does.
-  explicit WindowMarks(PaddedLine line);
-
-  size_t size() const { return size_; }
-  size_t First(Mark mark, size_t from) const { return FirstOf(bits_[mark], std::max(from, kStart)); }
-  size_t FirstNot(Mark mark, size_t from) const { return from < kStart ? from : FirstOf(~bits_[mark] & inLine_, from); }
-  // An "OK" whose "K" lies in the window too, as in LineMarks' words.
-  size_t FirstOk() const { return FirstOf(PairMatchesIn64(window_, 'O', 'K') & inLine_ >> 1, kStart); }
-
- private:
-  size_t FirstOf(uint64_t bits, size_t from) const;
-
-  const char* window_;
-  uint64_t bits_[kSingleMarks];
-  uint64_t inLine_;  // the window's columns that lie inside the line
-  size_t size_;
-  size_t notFound_;  // what a search that finds nothing in the window answers
-};
-
-WindowMarks::WindowMarks(PaddedLine line)
-    : window_(line.text.data() + kStart),
-      size_(std::min(line.text.size(), kMaxLineLength)),
-      notFound_(size_ <= kEnd ? size_ : kUnsettled) {
-  static_assert(kEnd + 1 - 28 <= kLinePadding, "a status word ends at column 28 or later");
-  const size_t inWindow = size_ - kStart;
-  inLine_ = inWindow >= 64 ? ~uint64_t{0} : (uint64_t{1} << inWindow) - 1;
-  for (int mark = 0; mark < kSingleMarks; ++mark) bits_[mark] = MatchesIn64(window_, kMarkCharacters[mark]) & inLine_;
-}
-
-size_t WindowMarks::FirstOf(uint64_t bits, size_t from) const {
-  // The bits of columns past the line's end are clear, so a search from inside the window that
-  // finds none has its answer where the line ends, if it ends in the window.
-  size_t offset = from - kStart;
-  if (offset < 64) {
-    uint64_t found = bits >> offset;
-    if (found != 0) return from + static_cast<size_t>(__builtin_ctzll(found));
-    return notFound_;
-  }
-  return from < kUnsettled && from >= size_ ? size_ : kUnsettled;
-}
-
-// True when columns 0 to 21 of the line hold none of the marks that are looked for from column 0
-// on, as a line's date and time never do: no "+", "-" or "(", and no "K" (so no "OK", whose "K"
-// cannot stand at column 22, the status word's first letter). Then every first lies in the window
-// or further on; ")" is only looked for behind a "(".
-bool NoMarksBeforeWindow(std::string_view line) {
-  uint64_t found = 0;
-  for (Mark mark : {kPlus, kDash, kOpen, kCapitalK})
-    found |= MatchesIn16(line.data(), kMarkCharacters[mark]) | MatchesIn16(line.data() + 6, kMarkCharacters[mark]);
-  return found == 0;
 }
 
 // Columns [begin, end) of a line.
@@ -233,8 +180,7 @@ struct Span {
 
 // The characters from column start up to the next mark or the end of the line, after skipping
 // marks directly at start.
-template <typename Marks>
-inline Span TokenAfter(const Marks& marks, Mark delimiter, size_t start) {
+inline Span TokenAfter(const LineMarks& marks, Mark delimiter, size_t start) {
   size_t first = marks.FirstNot(delimiter, start);
   if (first == marks.size()) return {};
   return {first, marks.First(delimiter, first)};
@@ -247,8 +193,7 @@ struct DurationPlace {
   int failed = 0;
 };
 
-template <typename Marks>
-DurationPlace DurationPlaceOf(std::string_view line, CallStatus status, const Marks& marks) {
+DurationPlace DurationPlaceOf(std::string_view line, CallStatus status, const LineMarks& marks) {
   if (status == Connected) {
     size_t forWord = line.find("for");
     return {forWord == std::string_view::npos ? forWord : forWord + 4, 0};
@@ -269,8 +214,7 @@ struct CallPlaces {
   Span areaCode;
 };
 
-template <typename Marks>
-CallPlaces PlacesOf(std::string_view line, CallStatus status, const Marks& marks) {
+CallPlaces PlacesOf(std::string_view line, CallStatus status, const LineMarks& marks) {
   CallPlaces places;
   places.duration = DurationPlaceOf(line, status, marks);
   size_t plus = marks.First(kPlus, 0);
@@ -285,22 +229,6 @@ CallPlaces PlacesOf(std::string_view line, CallStatus status, const Marks& marks
   places.areaDialled = secondRun != marks.size();
   if (places.areaDialled) places.areaCode = {areaStart, secondRun};
   return places;
-}
-
-// Whether no place depends on columns past the window (a missing duration never does).
-bool Settled(const CallPlaces& places) {
-  size_t start = places.duration.start == std::string_view::npos ? 0 : places.duration.start;
-  return std::max({start, places.countryCode.end, places.nodeName.end, places.areaCode.end}) < kUnsettled;
-}
-
-// The places as the marks of the whole line give them; an ordinary line's are found in its
-// window alone.
-CallPlaces PlacesOfCallLine(PaddedLine line, CallStatus status) {
-  if (NoMarksBeforeWindow(line.text)) {
-    CallPlaces places = PlacesOf(line.text, status, WindowMarks(line));
-    if (Settled(places)) return places;
-  }
-  return PlacesOf(line.text, status, LineMarks(line));
 }
 
 // Puts the text of span behind the first Lead characters that the field holds already, cut to
@@ -381,11 +309,6 @@ int WeekendOrHolidayOf(const Config& config, const CallDate& date) {
   return IsWeekend(date) || IsFeiertag(config, DateText(date).view()) ? 1 : 0;
 }
 
-DateAndFlag CallDateFlag(const Config& config, std::string_view dateColumns) {
-  CallDate date = CallDateOfLine(dateColumns);
-  return {DateText(date), WeekendOrHolidayOf(config, date)};
-}
-
 int SecondOfDay(std::string_view time) {
   return TwoColumnNumber(time, 0) * 3600 + TwoColumnNumber(time, 3) * 60 + TwoColumnNumber(time, 6);
 }
@@ -396,10 +319,6 @@ int32_t StartSecondOf(std::string_view endTime, int32_t connectSeconds) {
   int64_t start = (int64_t{SecondOfDay(endTime)} - connectSeconds - 10) % kSecondsPerDay;
   if (start < 0) start += kSecondsPerDay;
   return static_cast<int32_t>(start);
-}
-
-Field<9> StartTimeOf(std::string_view endTime, int32_t connectSeconds) {
-  return TimeText(StartSecondOf(endTime, connectSeconds));
 }
 
 Field<9> TimeText(int32_t second) {
@@ -414,27 +333,12 @@ std::string_view DialledNumberOf(std::string_view line, CallStatus status) {
   return rest.substr(0, rest.find(' '));
 }
 
-CallRecord ParseTimeFileLine(const Config& config, std::string_view line) {
-  // The parse loads whole pieces past the line's end. The room behind it holds marks, so that a
-  // parse that took any of them for the line's would show.
-  char padded[kMaxLineLength + kLinePadding];
-  const size_t length = std::min(line.size(), kMaxLineLength);
-  for (size_t i = 0; i < sizeof padded; ++i) padded[i] = kMarkCharacters[i % kMarkCount];
-  if (length != 0) std::memcpy(padded, line.data(), length);
-  CallDate date = CallDateOfLine(line);
-  CallRecord call;
-  if (!ParseCallLine(config, PaddedLine{{padded, length}}, StatusOfLine(line), date, WeekendOrHolidayOf(config, date),
-                     call))
-    return {};
-  return call;
-}
-
 bool ParseCallLine(const Config& config, PaddedLine line, CallStatus status, const CallDate& date,
                    int weekendOrHoliday, CallRecord& call) {
   if (status == None) return false;
   // The first kMaxLineLength bytes of a padded line are padded all the more.
   const PaddedLine piece{line.text.substr(0, kMaxLineLength)};
-  CallPlaces places = PlacesOfCallLine(piece, status);
+  CallPlaces places = PlacesOf(piece.text, status, LineMarks(piece));
   if (places.duration.start == std::string_view::npos) return false;
 
   call.status = status;

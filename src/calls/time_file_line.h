@@ -6,20 +6,8 @@
 #include <string_view>
 
 #include "calls/call_record.h"
+#include "calls/line_reader.h"
 #include "config/config.h"
-
-// The longest line the reader hands over; longer lines arrive in pieces of this size.
-inline constexpr size_t kMaxLineLength = 199;
-
-// How many bytes past the end of a PaddedLine may be read; what they hold does not matter.
-inline constexpr size_t kLinePadding = 64;
-// A line whose storage goes on for kLinePadding readable bytes past its end, so that the parse
-// may load whole pieces of sixteen bytes without asking where the line ends. Whoever makes one
-// vouches for that room.
-struct PaddedLine {
-  std::string_view text;
-  operator std::string_view() const { return text; }  // NOLINT: a padded line is a line
-};
 
 // The decimal value of the two characters from column on, read as a decimal prefix ("08" gives
 // 8, " 5" gives 5). Two digits, by far the most common case, are read right here.
@@ -55,19 +43,9 @@ Field<14> DateText(const CallDate& date);
 // 1 when the date falls on a Saturday, a Sunday or a holiday of the configuration, else 0.
 int WeekendOrHolidayOf(const Config& config, const CallDate& date);
 
-// The dd.mm.yy text of a date and whether it is a Saturday, a Sunday or a holiday.
-struct DateAndFlag {
-  Field<14> date;
-  int weekendOrHoliday = 0;
-};
-// Columns 0 to 10 of a line ("08 Jan 1996") as the call's date text and weekend-or-holiday flag.
-DateAndFlag CallDateFlag(const Config& config, std::string_view dateColumns);
-
 // The second after midnight at which a call of connectSeconds began when it ended at endTime
 // (hh:mm:ss): 10 seconds earlier still, folded into the day when it falls before midnight.
 int32_t StartSecondOf(std::string_view endTime, int32_t connectSeconds);
-// The same as hh:mm:ss.
-Field<9> StartTimeOf(std::string_view endTime, int32_t connectSeconds);
 // A second of the day as hh:mm:ss.
 Field<9> TimeText(int32_t secondOfDay);
 // Seconds since midnight of an hh:mm:ss text.
@@ -78,9 +56,7 @@ int SecondOfDay(std::string_view time);
 // CSV export asks for it, so it is read from the line when needed and not kept in CallRecord.
 std::string_view DialledNumberOf(std::string_view line, CallStatus status);
 
-// The CallRecord of one line (without its line end). Lines that are no calls get status None.
-CallRecord ParseTimeFileLine(const Config& config, std::string_view line);
-// The same for a line whose status, date numbers and weekend-or-holiday flag the caller has
+// The CallRecord of one line whose status, date numbers and weekend-or-holiday flag the caller has
 // already worked out, so that the time-file loop works them out once (the flag once a day), into
 // a record the caller holds (every field but zone and units is set, those to 0); false, leaving
 // call half-written, when the line holds no call. The line is read as the reader hands it out: as

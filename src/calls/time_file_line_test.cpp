@@ -7,8 +7,9 @@
 #include <random>
 #include <string>
 
-#include "calls/tariff_fixture.h"
+#include "support/tariff_fixture.h"
 #include "util/text.h"
+#include "support/parse_line.h"
 
 namespace {
 
@@ -128,15 +129,15 @@ TEST_F(TimeFileLineTest, DateColumnsAreReadAsDecimalPrefixes) {
       {"08 Jan 1996", "08.01.96"}, {" 8 Feb 1996", "08.02.96"}, {"-5 Dec 2001", "-5.12.01"},
       {"xx Jan 1996", "00.01.96"}, {"08 jan 1996", "08.13.96"}, {"08 Jan 19", "08.01.00"},
   };
-  for (const auto& c : cases) EXPECT_EQ(CallDateFlag(*config, c.columns).date.view(), c.date) << c.columns;
+  for (const auto& c : cases) EXPECT_EQ(DateText(CallDateOfLine(c.columns)).view(), c.date) << c.columns;
 }
 
 TEST_F(TimeFileLineTest, StartTimeStaysWithinTheDay) {
-  EXPECT_EQ(StartTimeOf("00:00:30", 45).view(), "23:59:35");
-  EXPECT_EQ(StartTimeOf("00:00:10", 0).view(), "00:00:00");
-  EXPECT_EQ(StartTimeOf("12:00:00", 3 * 86400).view(), "11:59:50");   // longer than a day
-  EXPECT_EQ(StartTimeOf("99:99:99", 0).view(), "04:40:29");            // garbled end time
-  EXPECT_EQ(StartTimeOf("10:00:00", -100).view(), "10:01:30");
+  EXPECT_EQ(TimeText(StartSecondOf("00:00:30", 45)).view(), "23:59:35");
+  EXPECT_EQ(TimeText(StartSecondOf("00:00:10", 0)).view(), "00:00:00");
+  EXPECT_EQ(TimeText(StartSecondOf("12:00:00", 3 * 86400)).view(), "11:59:50");   // longer than a day
+  EXPECT_EQ(TimeText(StartSecondOf("99:99:99", 0)).view(), "04:40:29");            // garbled end time
+  EXPECT_EQ(TimeText(StartSecondOf("10:00:00", -100)).view(), "10:01:30");
 }
 
 TEST_F(TimeFileLineTest, HugeDurationsAreKeptWithinRange) {

@@ -138,9 +138,9 @@ std::optional<GridStep> StepOnGrid(float length, int exponent, int64_t significa
   return GridStep{whole % 2 == 0 ? whole : whole + 1, false};
 }
 
-// A straight line of one float over a run: where it stands and its step in grid steps, and how
-// many units it allows.
-struct Line {
+// One float over a run of units, where it moves in a straight line: where it stands and its step,
+// in grid steps of 2^exponent, and how many units the run may take.
+struct LinearRun {
   int exponent;
   int64_t at;
   int64_t step;
@@ -149,20 +149,20 @@ struct Line {
 
 // The remaining time: where nothing rounds, up to the unit that ends the call; where lengths
 // round, while the exact difference stays inside the binade.
-std::optional<Line> RemainingLine(float remaining, float length) {
+std::optional<LinearRun> RemainingRun(float remaining, float length) {
   std::optional<FloatParts> parts = PartsOf(remaining);
   if (!parts) return std::nullopt;
   std::optional<GridStep> step = StepOnGrid(length, parts->exponent, parts->significand);
   if (!step || step->steps == 0) return std::nullopt;
   int64_t at = parts->significand;
   int64_t units = step->exact ? (at + step->steps - 1) / step->steps : (at - kBinadeLow - 1) / step->steps;
-  return Line{parts->exponent, at, step->steps, units};
+  return LinearRun{parts->exponent, at, step->steps, units};
 }
 
 // The position on the grid of 2^-7, where it never rounds within the day: every unit that
 // starts before the hour's length changes, up to the one that passes 86399 (whose end, past
 // 2^17, rounds once just as the addition does).
-std::optional<Line> GridPositionLine(const HourlyPlan& plan, int hour, float position) {
+std::optional<LinearRun> GridPositionRun(const HourlyPlan& plan, int hour, float position) {
   int64_t step = plan.gridLength[hour];
   float scaled = position * kGridStepsPerSecond;
   auto at = static_cast<int64_t>(scaled);
@@ -170,12 +170,12 @@ std::optional<Line> GridPositionLine(const HourlyPlan& plan, int hour, float pos
   int64_t blockEnd = plan.blockEnd[hour] * kGridStepsPerSecond;
   int64_t startingInBlock = (blockEnd - at + step - 1) / step;
   int64_t upToMidnight = (kLastGridSecond - at) / step + 1;
-  return Line{kPositionGridExponent, at, step, std::min(startingInBlock, upToMidnight)};
+  return LinearRun{kPositionGridExponent, at, step, std::min(startingInBlock, upToMidnight)};
 }
 
 // Off that grid, inside the position's binade and before the hour's length changes; it may
 // stand still when the length is below half its last bit.
-std::optional<Line> BinadePositionLine(const HourlyPlan& plan, int hour, float position) {
+std::optional<LinearRun> BinadePositionRun(const HourlyPlan& plan, int hour, float position) {
   std::optional<FloatParts> parts = PartsOf(position);
   if (!parts) return std::nullopt;
   std::optional<GridStep> step = StepOnGrid(plan.length[hour], parts->exponent, parts->significand);
@@ -186,14 +186,14 @@ std::optional<Line> BinadePositionLine(const HourlyPlan& plan, int hour, float p
     limit = std::min({limit, blockLimit, MultipleOf(kLastSecond, parts->exponent)});
   }
   int64_t units = step->steps == 0 ? kUnlimited : (limit - parts->significand) / step->steps;
-  return Line{parts->exponent, parts->significand, step->steps, units};
+  return LinearRun{parts->exponent, parts->significand, step->steps, units};
 }
 
 // The position in hours 0 to 23 (past the day every unit passes midnight).
-std::optional<Line> PositionLine(const HourlyPlan& plan, int hour, float position) {
+std::optional<LinearRun> PositionRun(const HourlyPlan& plan, int hour, float position) {
   if (hour > 23) return std::nullopt;
-  std::optional<Line> line = GridPositionLine(plan, hour, position);
-  return line ? line : BinadePositionLine(plan, hour, position);
+  std::optional<LinearRun> run = GridPositionRun(plan, hour, position);
+  return run ? run : BinadePositionRun(plan, hour, position);
 }
 
 // Whether the length can no longer change, whatever the position does: a uniform plan, or past
@@ -206,12 +206,12 @@ bool PositionIsFree(const HourlyPlan& plan, int hour) {
 // next unit has to be counted on its own. A free position is left where it stands.
 std::optional<Event> TakeRun(const HourlyPlan& plan, Walk& walk, UnitCount& result) {
   int hour = HourOf(walk.position);
-  std::optional<Line> remaining = RemainingLine(walk.remaining, plan.length[hour]);
+  std::optional<LinearRun> remaining = RemainingRun(walk.remaining, plan.length[hour]);
   if (!remaining) return std::nullopt;
   int64_t units = remaining->units;
-  std::optional<Line> position;
+  std::optional<LinearRun> position;
   if (!PositionIsFree(plan, hour)) {
-    position = PositionLine(plan, hour, walk.position);
+    position = PositionRun(plan, hour, walk.position);
     if (!position) return std::nullopt;
     units = std::min(units, position->units);
   }

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "calls/unit_count_hour_by_hour.h"
+#include "support/unit_count_hour_by_hour.h"
 
 namespace {
 

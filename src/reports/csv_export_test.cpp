@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "calls/call_fixture.h"
+#include "support/call_fixture.h"
 
 namespace {
 

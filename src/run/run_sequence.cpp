@@ -184,7 +184,7 @@ Status ReadAndReport(Run& run) {
   if (Status traced = run.trace.Log(" Main: Aufruf von TimeFile_Lesen"); !traced.ok()) return traced;
   ReadingSink sink(run, *run.progress);
   ReadingResult result;
-  if (Status read = TimeFile_Lesen(run.config, run.request, run.trace, sink, result, ReadingThreadsOfEnvironment()); !read.ok()) return read;
+  if (Status read = ReadTimeFiles(run.config, run.request, run.trace, sink, result, ReadingThreadsOfEnvironment()); !read.ok()) return read;
   run.totals = result.totals;
   if (Status written = WriteRequestedReport(sink.context(), result, sink.exports()); !written.ok()) return written;
   if (Status traced = run.trace.Log("  Timefile: R\x81" "cksprung wird vorbereitet"); !traced.ok()) return traced;

@@ -14,24 +14,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What an interrupted run removes: the temporaries still pending, never a file already in place.
+void Touch(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+}
+
+// What an interrupted run removes: the temporaries still pending, never a file already in place
+// nor one whose writer let it go.
 TEST(PendingRemovals, TakeAwayOnlyTheTemporariesStillUnderWay) {
   fs::path dir = fs::temp_directory_path() / ("pending-" + std::to_string(getpid()));
   fs::create_directories(dir);
-  std::string done = (dir / "done.ber").string(), underWay = (dir / "open.ber").string();
-  ASSERT_TRUE(ReplaceFile(done, "whole\r\n"));
-  FileReplacement open(underWay);
-  ASSERT_TRUE(open.Append("half"));
-  ASSERT_TRUE(fs::exists(ReplacementPath(underWay)));
-  std::string kept = (dir / "kept").string();
-  ASSERT_TRUE(AddPendingRemoval(kept));
-  DropPendingRemoval(kept);
-  { std::FILE* file = std::fopen(kept.c_str(), "w"); ASSERT_NE(file, nullptr); std::fclose(file); }
+  std::string done = (dir / "done.ber").string(), underWay = (dir / "open.tmp").string();
+  std::string letGo = (dir / "kept").string();
+  ASSERT_TRUE(ReplaceFile(done, "whole\r\n"));  // its temporary came and went
+  Touch(underWay);
+  Touch(letGo);
+  ASSERT_TRUE(AddPendingRemoval(underWay));
+  ASSERT_TRUE(AddPendingRemoval(letGo));
+  DropPendingRemoval(letGo);
 
   RemovePendingFiles();
-  EXPECT_FALSE(fs::exists(ReplacementPath(underWay)));
+  EXPECT_FALSE(fs::exists(underWay));
   EXPECT_TRUE(fs::exists(done));
-  EXPECT_TRUE(fs::exists(kept));
+  EXPECT_TRUE(fs::exists(letGo));
+  DropPendingRemoval(underWay);
   EXPECT_FALSE(AddPendingRemoval(std::string(5000, 'x')));  // too long to keep
   fs::remove_all(dir);
 }

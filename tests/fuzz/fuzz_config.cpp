@@ -10,6 +10,7 @@
 #include "config/config_reader.h"
 #include "config/tariff_tables.h"
 #include "fuzz_support.h"
+#include "support/parse_line.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "reports/single_report.h"
 #include "util/text.h"
 #include "vocabulary/report_request.h"
+#include "support/parse_line.h"
 
 namespace {
 
