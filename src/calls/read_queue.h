@@ -22,6 +22,7 @@ struct ReadItem {
   Kind kind = Kind::Call;
   uint8_t times = 1;
   int16_t file = 0;
+  uint32_t line = 0;  // a call's line number in its time file
   CallRecord call;
   // Filled only when the counting side asks for it; the text is kept by whoever handed the item
   // out, for as long as the item lives.

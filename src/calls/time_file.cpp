@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -92,7 +93,7 @@ const LastDay& DayOf(Reading& reading, std::string_view line) {
 
 // A line that the date filter let pass. False when the reading is to end (status says why, or
 // the counting side stopped).
-bool ReadLine(Reading& reading, PaddedLine line, ReadItems& items, Status& status) {
+bool ReadLine(Reading& reading, PaddedLine line, uint64_t lineNumber, ReadItems& items, Status& status) {
   CallStatus callStatus = StatusOfLine(line);
   if (callStatus == None) return true;
   // Costing changes nothing but the call itself, so a call that its date already rules out is
@@ -119,6 +120,7 @@ bool ReadLine(Reading& reading, PaddedLine line, ReadItems& items, Status& statu
   PutZone(reading.costing, call);
   item->kind = ReadItem::Kind::Call;
   item->times = static_cast<uint8_t>(times);
+  item->line = static_cast<uint32_t>(lineNumber);
   item->dialledNumber = reading.dialledNumbers ? items.KeepDialledNumber(DialledNumberOf(line, callStatus))
                                                : std::string_view{};
   return true;
@@ -165,7 +167,7 @@ bool ReadLines(Reading& reading, const Field<99>& path, int fd, ReadItems& items
     return !RulesOut(filter, text, length);
   };
   LineReader::Result result = reader.ForEachLine(
-      wanted, [&](PaddedLine line) { return ReadLine(reading, line, items, status); });
+      wanted, [&](PaddedLine line) { return ReadLine(reading, line, reader.lineNumber(), items, status); });
   if (result == LineReader::Result::Error) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
   return result == LineReader::Result::End;
 }
@@ -174,7 +176,7 @@ bool ReadTimeFile(Reading& reading, int file, ReadItems& items, Status& status) 
   const Field<99>& path = reading.config.timeFiles[file];
   if (!PutFileItem(items, ReadItem::Kind::FileOpening, file)) return false;
   OpenTimeFile open(path.c_str());
-  if (!open.opened()) status = TimeFileFatal(FatalCause::TimeFileOpen, path.view());
+  if (!open.opened()) status = TimeFileFatal(FatalCause::TimeFileOpen, path.view(), errno);
   else if (!open.readable()) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
   if (!status.ok() || !PutFileItem(items, ReadItem::Kind::FileStarted, file)) return false;
   if (!ReadLines(reading, path, open.fd(), items, status)) return false;
@@ -189,6 +191,9 @@ void ReadTimeFiles(Reading& reading, ReadItems& items) {
 }
 
 // ---- the counting side --------------------------------------------------------------------------
+
+// A call longer than this is named in a warning: no modem line stays up for days.
+constexpr int32_t kSecondsPerDay = 86400;
 
 struct Counting {
   const Config& config;
@@ -209,6 +214,7 @@ Status Count(Counting& counting, ReadItem& item) {
       return counting.sink.TimeFileStarted(path.view());
     case ReadItem::Kind::Call:
       if (Status costed = PutUnits(counting.costing, item.call); !costed.ok()) return costed;
+      if (item.call.connectSeconds > kSecondsPerDay) counting.sink.LongCall(path.view(), item.line, item.call.connectSeconds);
       if (counting.kind == NodeAlle) {
         AddToNodeList(counting.result.nodes, totals, item.call);
         return counting.sink.CallCounted(item.call, item.dialledNumber, totals);

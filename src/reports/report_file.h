@@ -28,11 +28,12 @@ Status WriteReportFile(const std::string& path, const char* mode, std::string_vi
 // file. Any failure is fatal error 2, as for every report.
 class ReplacedReportFile {
  public:
-  explicit ReplacedReportFile(const std::string& path) : file_(path) {}
+  explicit ReplacedReportFile(const std::string& path) : path_(path), file_(path) {}
   Status Append(std::string_view bytes);
   Status Commit();
 
  private:
+  std::string path_;
   FileReplacement file_;
 };
 

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/tone.h"
+#include "util/text.h"
 #include "util/version.h"
 
 namespace {
@@ -16,6 +18,8 @@ constexpr int kMessageAreaErrorRow = 19;
 constexpr int kTimeFileErrorRow = 20;
 constexpr int kTraceExitCode = 255;
 constexpr int kTimeFileExitCode = 255;
+// A command line that cannot be meant ends as the usage pages do.
+constexpr int kUsageExitCode = 255;
 
 std::string VersionMessage(std::string_view configVersion) {
   char text[1024];
@@ -61,7 +65,83 @@ int TableFailure(Console& console, const Trace& trace, int code, const FatalEntr
   return entry.exitCode;
 }
 
+std::string WithoutControlBytes(std::string_view text) {
+  std::string out(text);
+  ControlBytesToQuestionMarks(out.data(), out.size());
+  return out;
+}
+
+// The table's message as one line: without the "Fataler Fehler" lead and the closing "Programm
+// wird abgebrochen", its continuation lines joined by a blank.
+std::string OneLine(std::string_view message) {
+  constexpr std::string_view kLead = " \xFE Fataler Fehler : ";
+  constexpr std::string_view kWatchdogLead = " \xFE ";
+  if (message.starts_with(kLead)) message.remove_prefix(kLead.size());
+  else if (message.starts_with(kWatchdogLead)) message.remove_prefix(kWatchdogLead.size());
+  if (message.ends_with(kAbort)) message.remove_suffix(std::strlen(kAbort));
+  std::string line;
+  bool blank = false;
+  for (char c : message) {
+    bool space = c == '\n' || c == ' ';
+    if (space && !line.empty()) blank = true;
+    if (space) continue;
+    if (blank) line += ' ';
+    blank = false;
+    line += c;
+  }
+  return line;
+}
+
+std::string AreaFailureWords(AreaFailure failure) {
+  switch (failure) {
+    case AreaFailure::Missing: return " (nicht vorhanden)";
+    case AreaFailure::UnknownType: return " (MSGTYPE ist weder SQUISH noch SDM)";
+    case AreaFailure::NotSquish: return " (keine oder eine besch\x84" "digte Squish-Area)";
+    case AreaFailure::None: return {};
+  }
+  return {};
+}
+
+// The screen's text of the condition in one line, and its number.
+std::string PlainText(const Fatal& fatal, std::string_view configVersion, int& number) {
+  switch (fatal.cause) {
+    case FatalCause::Numbered:
+      number = fatal.code;
+      if (fatal.code == 89)
+        return "Die Version des Config Files stimmt nicht mit der ben\x94tigten \x81" "berein (ben\x94tigt " +
+               std::string(kRequiredConfigVersion) + ", eingelesen " + std::string(configVersion) + ")";
+      return OneLine(FatalEntryOf(fatal.code, configVersion).message);
+    case FatalCause::IncompleteZone:
+      number = fatal.code;
+      return OneLine(IncompleteZoneEntry(fatal.zone, fatal.detail).message);
+    case FatalCause::TimeFileOpen:
+    case FatalCause::TimeFileRead:
+      number = kTimeFileExitCode;
+      return "Kann die Zeitdatei " + std::string(fatal.cause == FatalCause::TimeFileOpen ? kCannotOpen : kCannotRead);
+    case FatalCause::TraceWrite:
+      number = kTraceExitCode;
+      return "Logging nicht m\x94glich !!";
+    case FatalCause::Usage:
+      number = kUsageExitCode;
+      return WithoutControlBytes(fatal.detail);
+  }
+  return {};
+}
+
 }  // namespace
+
+std::string FatalPlainLine(const Fatal& fatal, std::string_view configVersion) {
+  int number = 0;
+  std::string text = PlainText(fatal, configVersion, number);
+  std::string line = "zalvaris: ";
+  if (!(fatal.cause == FatalCause::Numbered && IsQuietCode(fatal.code))) line += "Fehler " + std::to_string(number) + ": ";
+  line += text + AreaFailureWords(fatal.area);
+  if (fatal.area == AreaFailure::UnknownType && !fatal.detail.empty()) line += ": " + fatal.detail;
+  if (!fatal.path.empty()) line += ": " + fatal.path;
+  if (fatal.systemError != 0) line += ": " + std::string(std::strerror(fatal.systemError));
+  ControlBytesToQuestionMarks(line.data(), line.size());
+  return line + "\n";
+}
 
 FatalEntry FatalEntryOf(int code, std::string_view configVersion) {
   switch (code) {
@@ -112,6 +192,8 @@ FatalEntry IncompleteZoneEntry(int zone, std::string_view key) {
   return {0, FatalMessage(text), 3};
 }
 
+FatalEntry UsageEntry(std::string_view why) { return {0, FatalMessage(WithoutControlBytes(why) + "\n"), kUsageExitCode}; }
+
 bool IsQuietCode(int code) { return code >= 150 && code <= 250; }
 
 int FatalError(const Fatal& fatal, Console& console, const Trace& trace, std::string_view configVersion) {
@@ -125,6 +207,8 @@ int FatalError(const Fatal& fatal, Console& console, const Trace& trace, std::st
       return TimeFileFailure(console, fatal);
     case FatalCause::TraceWrite:
       return TraceFailure(console);
+    case FatalCause::Usage:
+      return TableFailure(console, trace, kUsageExitCode, UsageEntry(fatal.detail));
   }
   return TraceFailure(console);
 }

@@ -9,6 +9,7 @@
 
 #include "calls/time_file.h"
 #include "config/config.h"
+#include "config/config_check.h"
 #include "config/config_reader.h"
 #include "config/tariff_tables.h"
 #include "display/console.h"
@@ -19,11 +20,14 @@
 #include "run/console_pages.h"
 #include "run/fatal_error.h"
 #include "run/stopwatch.h"
+#include "run/configuration_check.h"
 #include "util/calendar.h"
+#include "util/cp437.h"
 #include "util/text.h"
 #include "util/version.h"
 #include "vocabulary/report_request.h"
 #include "vocabulary/trace.h"
+#include "vocabulary/warnings.h"
 
 namespace {
 
@@ -32,8 +36,9 @@ constexpr int kRunStopwatch = 0;
 // Everything one run owns. Each step gets what it reads as a constant and what it fills as a
 // reference; nothing of it is global.
 struct Run {
-  explicit Run(Console& console) : console(console) {}
+  Run(Console& console, Warnings& warnings) : console(console), warnings(warnings) {}
   Console& console;
+  Warnings& warnings;
   Trace trace;
   Config config;
   ReportRequest request;
@@ -60,7 +65,8 @@ class ConsoleConfigProgress : public ConfigReadProgress {
 class ReadingOnScreen : public CallSink, public ReportDisplay {
  public:
   ReadingOnScreen(const Run& run, StatusScreen& screen)
-      : context_{run.config, run.request, run.trace, *this}, screen_(screen), exports_(context_) {}
+      : context_{run.config, run.request, run.trace, *this}, screen_(screen), exports_(context_),
+        warnings_(run.warnings) {}
 
   const ReportContext& context() const { return context_; }
   ReportExports& exports() { return exports_; }
@@ -85,6 +91,10 @@ class ReadingOnScreen : public CallSink, public ReportDisplay {
     if (context_.config.zwischenBericht == 0 || context_.request.kind == NodeAlle) return {};
     return Zwischenbericht(context_, path, totals.fileCalls, totals.fileUnits, totals.fileSeconds);
   }
+  void LongCall(std::string_view path, int64_t line, int32_t seconds) override {
+    warnings_.Warn(FileLine(path, line), "eine Verbindung von " + std::to_string(seconds) +
+                                             " Sekunden, l\x84nger als ein Tag: gez\x84hlt wie gelesen; ist die Zeile besch\x84" "digt?");
+  }
   void ShowReportPath(std::string_view path) override { screen_.ShowReportPath(path); }
   void ShowMailStarted() override { screen_.ShowStatus("Generiere die Mail...                         "); }
 
@@ -94,6 +104,7 @@ class ReadingOnScreen : public CallSink, public ReportDisplay {
   ReportExports exports_;
   SingleReport singleReport_;
   std::string_view timeFilePath_;
+  Warnings& warnings_;
 };
 
 // /DEBUG as the first word traces the whole run, starting with the words it was given.
@@ -116,7 +127,7 @@ Status StartTraceFromFirstWord(Run& run, const Words& words) {
 Status ReadConfiguration(Run& run) {
   if (Status traced = run.trace.Log(" Main: Lese das Configfile aus"); !traced.ok()) return traced;
   ConsoleConfigProgress progress(run.console);
-  if (Status read = Config_Lesen(run.config, progress, run.trace); !read.ok()) return read;
+  if (Status read = Config_Lesen(run.config, progress, run.trace, run.warnings); !read.ok()) return read;
   if (Status traced = run.trace.Log(" Main: Pr\x81" "fe die eingelesene Configversion"); !traced.ok()) return traced;
   if (run.config.version.view() != kRequiredConfigVersion) return NumberedFatal(89);
   if (auto problem = FirstIncompleteZone(run.config)) return IncompleteZoneFatal(problem->zone, problem->key);
@@ -183,12 +194,19 @@ Status EndOfRun(const Run& run, int exitCode) {
   return run.trace.Log("Programm wird beendet mit Errorcode -> " + std::to_string(exitCode));
 }
 
-// --help and --version as the first word answer at once and need no configuration, so that they
-// work wherever a sysop asks them. True when the word was one of them.
+// --help (-h) and --version (-V) as the first word answer at once and need no configuration, so
+// that they work wherever a sysop asks them. True when the word was one of them.
 bool AnsweredUnixOption(Console& console, const Words& words) {
-  if (words.size() < 2 || (words[1] != "--help" && words[1] != "--version")) return false;
-  console.Write(words[1] == "--help" ? HelpText() : VersionLine());
-  return true;
+  if (words.size() < 2) return false;
+  if (words[1] == "--help" || words[1] == "-h") {
+    console.Write(HelpText());
+    return true;
+  }
+  if (words[1] == "--version" || words[1] == "-V") {
+    console.Write(VersionLine());
+    return true;
+  }
+  return false;
 }
 
 // The fixed sequence of a run, from the trace switch to the closing line. exitCode is set for a
@@ -222,15 +240,39 @@ Status RunSequence(Run& run, const Words& words, int& exitCode) {
   return EndOfRun(run, exitCode);
 }
 
+// Where nobody watches the screen (standard output is no terminal), a fatal error also says in one
+// line on standard error what it was about, the file and the system's reason. A watchdog that is
+// not met is no error and stays quiet there.
+void WritePlainFatalLine(const Fatal& fatal, std::string_view configVersion, bool utf8) {
+  if (isatty(STDOUT_FILENO) || (fatal.cause == FatalCause::Numbered && IsQuietCode(fatal.code))) return;
+  std::string line = FatalPlainLine(fatal, configVersion);
+  std::string bytes;
+  if (utf8) AppendCp437AsUtf8(bytes, line);
+  else bytes = line;
+  // Lost when standard error is gone: the exit code still tells.
+  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, bytes.data(), bytes.size());
+}
+
 }  // namespace
 
 int ZalvarisMain(int argc, char** argv) {
-  Console console(STDOUT_FILENO, LocaleIsUtf8());
+  const bool utf8 = LocaleIsUtf8();
+  Words words(argv, argv + argc);
+  if (words.size() > 1 && words[1] == "--check") return CheckConfiguration(utf8);
+  Console console(STDOUT_FILENO, utf8);
+  // Nobody watches a screen that goes to a pipe or a file: there each warning is written as it
+  // occurs; on a terminal they wait below the closing line.
+  Warnings warnings(!isatty(STDOUT_FILENO), utf8, STDERR_FILENO);
   // The configuration holds up to 25,000 prefixes: the run lives on the heap, not the stack.
-  auto run = std::make_unique<Run>(console);
+  auto run = std::make_unique<Run>(console, warnings);
   int exitCode = 0;
-  Status status = RunSequence(*run, Words(argv, argv + argc), exitCode);
-  if (!status.ok()) exitCode = FatalError(status.fatal(), console, run->trace, run->config.version.view());
+  Status status = RunSequence(*run, words, exitCode);
+  if (!status.ok()) {
+    exitCode = FatalError(status.fatal(), console, run->trace, run->config.version.view());
+    console.Flush();
+    WritePlainFatalLine(status.fatal(), run->config.version.view(), utf8);
+  }
   console.Flush();
+  warnings.WriteCollected();
   return exitCode;
 }

@@ -4,6 +4,6 @@
 
 #include <cstdint>
 
-inline double AmountOf(int32_t units, float unit_price) {
+inline double AmountOf(int64_t units, float unit_price) {
   return static_cast<double>(units) * static_cast<double>(unit_price);
 }
