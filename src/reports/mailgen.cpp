@@ -175,8 +175,8 @@ Status Mailgen(const ReportContext& context, const CallTotals& totals) {
   if (Status traced = trace.Log("   Mailgen: \x99" "ffne Area -> " + config.msgPfad.str()); !traced.ok()) return traced;
   int type = MailAreaType(config.msgType);
   if (type == 0) {
-    Fatal unknown = PathFatal(110, "Zalvaris.cfg", 0, AreaFailure::UnknownType);
-    unknown.detail = "MSGTYPE " + config.msgType.str();
+    Fatal unknown = PathFatal(110, config.msgPfad.view(), 0, AreaFailure::UnknownType);
+    unknown.detail = config.msgType.str();
     return unknown;
   }
   auto area = MsgOpenArea(kit, config.msgPfad, kOpenExistingArea, type);

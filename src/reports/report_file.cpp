@@ -19,8 +19,10 @@ std::string InReportCharset(ReportCharset charset, std::string cp437) {
 }
 
 // Fatal error 2 for the report at path, with the errno of the call that failed (the writers
-// give up right after it).
-static Fatal ReportFatal(const std::string& path) { return PathFatal(2, path, errno); }
+// give up right after it), or else the one given.
+static Fatal ReportFatal(const std::string& path, int otherwise = 0) {
+  return PathFatal(2, path, errno != 0 ? errno : otherwise);
+}
 
 Status WriteReportFile(const std::string& path, const char* mode, std::string_view bytes) {
   errno = 0;
@@ -30,8 +32,9 @@ Status WriteReportFile(const std::string& path, const char* mode, std::string_vi
 }
 
 Status ReplacedReportFile::Append(std::string_view bytes) {
+  // A file that could not be opened fails at once, without a call that sets errno.
   errno = 0;
-  if (!file_.Append(bytes)) return ReportFatal(path_);
+  if (!file_.Append(bytes)) return ReportFatal(path_, openError_);
   return {};
 }
 

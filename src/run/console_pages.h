@@ -16,8 +16,10 @@ void ShowUsageScreens(Console& console);
 // Clears the screen and shows the program's version and build. The run then ends with exit code 0.
 void ShowInfoScreen(Console& console);
 
-// What --help prints: the usage pages one after the other, without the line that calls the
-// command line wrong and without the prompts for a key, since nothing waits.
+// What --help (-h) prints: the usage pages one after the other, without the line that calls the
+// command line wrong and without the prompts for a key, since nothing waits; between the calls
+// and the switches every keyword with its short form, the options, the environment variables and
+// the exit codes.
 std::string HelpText();
 
 // What --version prints: "zalvaris 0.08 (built 2026-12-16)" with the day the program was built.

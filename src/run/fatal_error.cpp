@@ -92,10 +92,11 @@ std::string OneLine(std::string_view message) {
   return line;
 }
 
-std::string AreaFailureWords(AreaFailure failure) {
+// Which of the message area's failures it was; detail is the MSGTYPE of an unknown type.
+std::string AreaFailureWords(AreaFailure failure, std::string_view detail) {
   switch (failure) {
     case AreaFailure::Missing: return " (nicht vorhanden)";
-    case AreaFailure::UnknownType: return " (MSGTYPE ist weder SQUISH noch SDM)";
+    case AreaFailure::UnknownType: return " (MSGTYPE " + std::string(detail) + " ist weder SQUISH noch SDM)";
     case AreaFailure::NotSquish: return " (keine oder eine besch\x84" "digte Squish-Area)";
     case AreaFailure::None: return {};
   }
@@ -135,8 +136,7 @@ std::string FatalPlainLine(const Fatal& fatal, std::string_view configVersion) {
   std::string text = PlainText(fatal, configVersion, number);
   std::string line = "zalvaris: ";
   if (!(fatal.cause == FatalCause::Numbered && IsQuietCode(fatal.code))) line += "Fehler " + std::to_string(number) + ": ";
-  line += text + AreaFailureWords(fatal.area);
-  if (fatal.area == AreaFailure::UnknownType && !fatal.detail.empty()) line += ": " + fatal.detail;
+  line += text + AreaFailureWords(fatal.area, fatal.detail);
   if (!fatal.path.empty()) line += ": " + fatal.path;
   if (fatal.systemError != 0) line += ": " + std::string(std::strerror(fatal.systemError));
   ControlBytesToQuestionMarks(line.data(), line.size());

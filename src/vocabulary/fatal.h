@@ -30,7 +30,8 @@ struct Fatal {
   FatalCause cause = FatalCause::Numbered;
   int code = 0;         // the table's code; 3 for an incomplete zone
   int zone = 0;         // the incomplete zone
-  std::string detail;   // the missing key (TB_2_TARIFDAUER_3), or the time file's path
+  std::string detail;   // the missing key (TB_2_TARIFDAUER_3), the time file's path, the MSGTYPE
+                        // of an unknown type, or why a command line cannot be meant
   // What a plain line names beside the table's text; the screen keeps the original's message.
   std::string path;     // the file or area concerned, when there is one
   int systemError = 0;  // the errno of the failing call, 0 when there is none
