@@ -26,7 +26,7 @@ struct KnownKey {
 void AddZoneKeys(std::vector<KnownKey>& keys, int zone) {
   std::string tb = "TB_" + std::to_string(zone) + "_";
   keys.push_back({tb + "NAME", ValueKind::Text});
-  for (int band = 1; band <= 5; ++band) keys.push_back({tb + "TARIFDAUER_" + std::to_string(band), ValueKind::Decimal});
+  for (int band = 1; band <= 5; ++band) keys.push_back({tb + "TARIFDAUER" + "_" + std::to_string(band), ValueKind::Decimal});
   keys.push_back({tb + "WOCHENSTRUCT", ValueKind::BandPlan});
   keys.push_back({tb + "WOCHENENDSTRUCT", ValueKind::BandPlan});
   keys.push_back({tb + "AUSLAND", ValueKind::Text});
