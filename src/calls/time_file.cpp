@@ -193,7 +193,7 @@ void ReadTimeFiles(Reading& reading, ReadItems& items) {
 // ---- the counting side --------------------------------------------------------------------------
 
 // A call longer than this is named in a warning: no modem line stays up for days.
-constexpr int32_t kSecondsPerDay = 86400;
+constexpr int32_t kLongCallSeconds = 86400;
 
 struct Counting {
   const Config& config;
@@ -214,7 +214,7 @@ Status Count(Counting& counting, ReadItem& item) {
       return counting.sink.TimeFileStarted(path.view());
     case ReadItem::Kind::Call:
       if (Status costed = PutUnits(counting.costing, item.call); !costed.ok()) return costed;
-      if (item.call.connectSeconds > kSecondsPerDay) counting.sink.LongCall(path.view(), item.line, item.call.connectSeconds);
+      if (item.call.connectSeconds > kLongCallSeconds) counting.sink.LongCall(path.view(), item.line, item.call.connectSeconds);
       if (counting.kind == NodeAlle) {
         AddToNodeList(counting.result.nodes, totals, item.call);
         return counting.sink.CallCounted(item.call, item.dialledNumber, totals);
