@@ -7,6 +7,7 @@
 #include "platform/tone.h"
 #include "util/text.h"
 #include "util/version.h"
+#include "vocabulary/warnings.h"
 
 namespace {
 
@@ -63,12 +64,6 @@ int TableFailure(Console& console, const Trace& trace, int code, const FatalEntr
   if (entry.cursorRow > 0) console.CursorTo(entry.cursorRow, 0);
   console.Write(entry.message);
   return entry.exitCode;
-}
-
-std::string WithoutControlBytes(std::string_view text) {
-  std::string out(text);
-  ControlBytesToQuestionMarks(out.data(), out.size());
-  return out;
 }
 
 // The table's message as one line: without the "Fataler Fehler" lead and the closing "Programm

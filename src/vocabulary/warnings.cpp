@@ -11,12 +11,6 @@ namespace {
 
 constexpr size_t kLongestQuote = 60;
 
-std::string WithoutControlBytes(std::string_view text) {
-  std::string out(text);
-  ControlBytesToQuestionMarks(out.data(), out.size());
-  return out;
-}
-
 }  // namespace
 
 Warnings::Warnings(bool immediate, bool utf8, int fd) : immediate_(immediate), utf8_(utf8), fd_(fd) {}
@@ -60,6 +54,12 @@ void Warnings::Write(const std::string& line) const {
     if (n <= 0) return;
     done += static_cast<size_t>(n);
   }
+}
+
+std::string WithoutControlBytes(std::string_view text) {
+  std::string out(text);
+  ControlBytesToQuestionMarks(out.data(), out.size());
+  return out;
 }
 
 std::string FileLine(std::string_view file, long long line) { return std::string(file) + ":" + std::to_string(line); }

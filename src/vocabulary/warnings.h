@@ -51,6 +51,9 @@ class Warnings {
 // "<file>:<line>" for a warning's where.
 std::string FileLine(std::string_view file, long long line);
 
+// A copy of text with its control bytes as '?': text from input, made safe for a terminal.
+std::string WithoutControlBytes(std::string_view text);
+
 // The text of input as a warning shows it: control bytes as '?', cut to at most 60 bytes (with
 // "..." behind it) so that a garbled line stays one readable line.
 std::string QuotedInput(std::string_view text);
