@@ -56,7 +56,10 @@ inline Fatal PathFatal(int code, std::string_view path, int systemError, AreaFai
 // The outcome of a step that can meet a fatal condition: ok, or the condition that ends the run.
 class [[nodiscard]] Status {
  public:
-  Status() = default;
+  // User-provided on purpose: `return {};` on the per-call path then only marks the optional
+  // empty, instead of zeroing the whole Fatal that a defaulted constructor's value-initialisation
+  // would clear (measured: a tenth of a year report).
+  Status() {}  // NOLINT(modernize-use-equals-default)
   Status(Fatal fatal) : fatal_(std::move(fatal)) {}  // NOLINT: a fatal condition is a failed status
 
   bool ok() const { return !fatal_.has_value(); }
