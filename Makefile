@@ -11,26 +11,41 @@ CMAKE_FLAGS ?=
 # (systemd-analyze for the example units).
 PACKAGES := g++ cmake make libgtest-dev libgmock-dev faketime tmux crashmail strace clang libclang-rt-14-dev locales \
   python3 libxml2-utils librsvg2-bin groff-base man-db dpkg-dev file lintian systemd
-PACKAGE_CHECK := dpkg-query -W -f='$${Status}\n' $(PACKAGES) 2>/dev/null | grep -c 'install ok installed'
+# What building the program alone needs: `make demo` installs no more than these.
+BUILD_PACKAGES := g++ cmake make
+# Installs the packages named in $(1) with apt-get, unless every one is installed already.
+define install_packages
+	@if [ "$$(dpkg-query -W -f='$${Status}\n' $(1) 2>/dev/null | grep -c 'install ok installed')" != "$(words $(1))" ]; then \
+	  echo "Installing: $(1)"; \
+	  if [ "$$(id -u)" != 0 ]; then echo "need root (apt-get) to install $(1)" >&2; exit 1; fi; \
+	  DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $(1) >/dev/null; \
+	fi
+endef
 
-.PHONY: all deps layers build build-asan build-tsan build-fuzz test demo install deb bench fuzz fuzz-smoke clean
+.PHONY: all deps build-deps layers build build-tests build-asan build-tsan build-fuzz test demo install deb bench fuzz \
+  fuzz-smoke clean
 
 all: build
 
 deps:
-	@if [ "$$($(PACKAGE_CHECK))" != "$(words $(PACKAGES))" ]; then \
-	  echo "Installing test tools: $(PACKAGES)"; \
-	  if [ "$$(id -u)" != 0 ]; then echo "need root (apt-get) to install $(PACKAGES)" >&2; exit 1; fi; \
-	  DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(PACKAGES) >/dev/null; \
-	fi
+	$(call install_packages,$(PACKAGES))
 	@# The screen tests run in a UTF-8 locale.
 	@locale -a 2>/dev/null | grep -qi '^C.utf-\?8$$' || { echo "no C.UTF-8 locale" >&2; exit 1; }
 
-# The program is built with link-time optimisation: the per-line path crosses several folders
-# (reader, costing, screen), and inlining across them is worth about a tenth of a year report.
+build-deps:
+	$(call install_packages,$(BUILD_PACKAGES))
+
+# The program alone (build/zalvaris and its gzipped manual page), with link-time optimisation:
+# the per-line path crosses several folders (reader, costing, screen), and inlining across them
+# is worth about a tenth of a year report. Needs no GoogleTest.
 build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build build -j $(JOBS) --target program
+
+# Everything of build/: the program, the unit and end-to-end tests and the benchmarks.
+build-tests:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON -DZALVARIS_TESTS=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build build -j $(JOBS)
 
 # The program to $(PREFIX)/bin, its manual page to share/man/man1, the README and examples/ to
@@ -44,13 +59,13 @@ deb: build
 	cd build && cpack -G DEB
 
 build-asan:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZALVARIS_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZALVARIS_SANITIZE=ON -DZALVARIS_TESTS=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build build-asan -j $(JOBS)
 
 # The reader's two threads under ThreadSanitizer: the program, the unit tests of calls/ and the
 # end-to-end tests (each runs the program with both threads); the other folders have no threads.
 build-tsan:
-	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZALVARIS_TSAN=ON $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZALVARIS_TSAN=ON -DZALVARIS_TESTS=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build build-tsan -j $(JOBS)
 
 # The folders under src/ form layers: each may include only the folders below it.
@@ -62,7 +77,7 @@ layers:
 # exercises the hand-over as the 10^6 of the other builds do, at a tenth of the time), every fuzz
 # target for a short while so that none of them decays, then the manual page, `make install` and
 # `make deb` as a sysop would meet them.
-test: deps layers build build-asan build-tsan fuzz-smoke
+test: deps layers build-tests build-asan build-tsan fuzz-smoke
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 	cd build-tsan && SOAK_LINES=100000 ctest --output-on-failure -j $(JOBS)
@@ -71,8 +86,12 @@ test: deps layers build build-asan build-tsan fuzz-smoke
 	tests/packaging/deb_test.sh
 
 # Runs a month report for March 1996 on a scratch copy of examples/, then shows the report file
-# (UTF-8, as the example configuration asks) and says where its CSV and its chart are.
-demo: deps build
+# (UTF-8, as the example configuration asks) and says where its CSV and its chart are. It installs
+# and builds only what the program needs, without link-time optimisation: about a minute on a
+# fresh machine of two cores.
+demo: build-deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake --build build -j $(JOBS) --target zalvaris
 	rm -rf demo-run && cp -r examples demo-run && mkdir -p demo-run/reports
 	@cd demo-run && ../build/zalvaris MONATSREPORT 03 96; status=$$?; echo; \
 	  echo "zalvaris exit code $$status"; test $$status -eq 0
@@ -87,6 +106,7 @@ demo: deps build
 # Then the bytes the status screen sends to a terminal, and the unit count on a million calls of
 # absurd length.
 bench: build
+	cmake --build build -j $(JOBS) --target zal_bench zal_pty_bench zal_unit_count_bench
 	build/bench/zal_bench build/zalvaris build/bench-data
 	@for lines in 100000 1000000 10000000; do echo "$$lines lines:"; \
 	  build/bench/zal_pty_bench build/zalvaris build/bench-data/$$lines $$lines; done
@@ -103,7 +123,7 @@ build-fuzz: deps
 
 # Each fuzz target for FUZZ_SECONDS (two at a time), after its kept regression inputs; then the
 # soak at SOAK_LINES time-file lines.
-fuzz: build-fuzz build
+fuzz: build-fuzz build-tests
 	tests/fuzz/run_fuzz.sh $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 	SOAK_LINES=$(SOAK_LINES) build/e2e_soak_test
 

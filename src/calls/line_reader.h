@@ -47,6 +47,10 @@ class LineReader {
   template <typename Wanted, typename Handle>
   Result ForEachLine(Wanted wanted, Handle handle);
 
+  // The number of the line being handed out (from 1), counted by line feeds, for a warning that
+  // names it.
+  uint64_t lineNumber() const { return lineNumber_; }
+
  private:
   static constexpr size_t kBlockSize = 64 * 1024;
   // The line ends are looked for 64 bytes at a time, which may read this far past the data.
@@ -71,6 +75,7 @@ class LineReader {
   size_t end_ = 0;
   bool atEnd_ = false;
   bool failed_ = false;
+  uint64_t lineNumber_ = 1;
 };
 
 template <typename Handle>
@@ -109,6 +114,7 @@ LineReader::Result LineReader::ForEachLine(Wanted wanted, Handle handle) {
         if ((!whole || wanted(buffer + line, feed - line)) && !HandOn(line, feed, true, handle))
           return Result::Stopped;
         line = feed + 1;
+        ++lineNumber_;
       }
     }
     // No line feed is left: what fills a whole piece goes on now, the rest waits for more bytes.

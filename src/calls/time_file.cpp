@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -64,7 +65,7 @@ int TimesCounted(const Reading& reading, const CallRecord& call) {
 
 // A line that the month verdict let pass. False when the reading is to end (status says why, or
 // the counting side stopped).
-bool ReadLine(Reading& reading, PaddedLine line, ItemHandOver& items, Status& status) {
+bool ReadLine(Reading& reading, PaddedLine line, uint64_t lineNumber, ItemHandOver& items, Status& status) {
   CallStatus callStatus = StatusOfLine(line);
   if (callStatus == None) return true;
   // Costing changes nothing but the call itself, so a call that its date already rules out is
@@ -84,6 +85,7 @@ bool ReadLine(Reading& reading, PaddedLine line, ItemHandOver& items, Status& st
   PutZone(reading.costing, call);
   item.kind = ReadItem::Kind::Call;
   item.times = static_cast<uint8_t>(times);
+  item.line = static_cast<uint32_t>(lineNumber);
   item.dialledNumber = reading.dialledNumbers ? DialledNumberOf(line, callStatus) : std::string_view{};
   return items.Push(item);
 }
@@ -126,7 +128,7 @@ bool ReadLines(Reading& reading, const Field<99>& path, int fd, ItemHandOver& it
   // bytes, right where the line is found.
   auto wanted = [&days = reading.days](const char* text, size_t length) { return !days.RulesOutMonth(text, length); };
   LineReader::Result result = reader.ForEachLine(
-      wanted, [&](PaddedLine line) { return ReadLine(reading, line, items, status); });
+      wanted, [&](PaddedLine line) { return ReadLine(reading, line, reader.lineNumber(), items, status); });
   if (result == LineReader::Result::Error) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
   return result == LineReader::Result::End;
 }
@@ -135,7 +137,7 @@ bool ReadTimeFile(Reading& reading, int file, ItemHandOver& items, Status& statu
   const Field<99>& path = reading.config.timeFiles[file];
   if (!PushFileItem(items, ReadItem::Kind::FileOpening, file)) return false;
   OpenTimeFile open(path.c_str());
-  if (!open.opened()) status = TimeFileFatal(FatalCause::TimeFileOpen, path.view());
+  if (!open.opened()) status = TimeFileFatal(FatalCause::TimeFileOpen, path.view(), errno);
   else if (!open.readable()) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
   if (!status.ok() || !PushFileItem(items, ReadItem::Kind::FileStarted, file)) return false;
   if (!ReadLines(reading, path, open.fd(), items, status)) return false;
@@ -172,6 +174,9 @@ void ReadEveryTimeFile(Reading& reading, ItemHandOver& items) {
 
 // ---- the counting side --------------------------------------------------------------------------
 
+// A call longer than this is named in a warning: no modem line stays up for days.
+constexpr int32_t kLongCallSeconds = 86400;
+
 struct Counting {
   const Config& config;
   const CostTables& costing;
@@ -194,6 +199,7 @@ Status Count(Counting& counting, ReadItem& item) {
     {
       CallRecord& call = item.call;
       if (Status costed = PutUnits(counting.costing, call); !costed.ok()) return costed;
+      if (call.connectSeconds > kLongCallSeconds) counting.sink.LongCall(path.view(), item.line, call.connectSeconds);
       if (counting.kind == NodeAlle) {
         AddToNodeList(counting.result.nodes, totals, call);
         return counting.sink.CallCounted(call, item.dialledNumber, totals);

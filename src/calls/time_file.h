@@ -28,6 +28,9 @@ class CallSink {
   // The time file at path was read to its end; the file totals of totals are its own. They are
   // set back to 0 afterwards.
   virtual Status TimeFileFinished(std::string_view path, const CallTotals& totals) = 0;
+  // The call about to be handed to CallCounted lasted longer than a day (seconds): a damaged
+  // duration, most likely, counted as it was read. line is its number in the time file at path.
+  virtual void LongCall(std::string_view /*path*/, int64_t /*line*/, int32_t /*seconds*/) {}
 };
 
 // What the reader counted: the totals and, for the all-nodes report, the node list.

@@ -2,11 +2,13 @@
 
 namespace {
 
-// The totals are plain 32-bit counters; a sum past their range wraps around instead of being
-// undefined.
+// The counts of calls are 32-bit counters; a sum past their range wraps around instead of being
+// undefined. Units and seconds are 64-bit sums of 32-bit values, which no run can take past their
+// range.
 void Add(int32_t& total, int32_t value) {
   total = static_cast<int32_t>(static_cast<uint32_t>(total) + static_cast<uint32_t>(value));
 }
+void Add(int64_t& total, int32_t value) { total += value; }
 
 void AddToRunTotals(CallTotals& totals, const CallRecord& call) {
   Add(totals.units, call.units);

@@ -13,22 +13,24 @@
 #include "config/config.h"
 #include "util/field.h"
 
+// Units and seconds are summed in 64 bits: a year of damaged lines (a duration of 10^8 minutes
+// each) must still add up to the true figures that the reports print.
 struct CallTotals {
-  int32_t units = 0;
-  int32_t seconds = 0;
+  int64_t units = 0;
+  int64_t seconds = 0;
   int32_t calls = 0;
   int32_t failedMailSessions = 0;
   int32_t terminalSessions = 0;
   int32_t fileCalls = 0;
-  int32_t fileUnits = 0;
-  int32_t fileSeconds = 0;
+  int64_t fileUnits = 0;
+  int64_t fileSeconds = 0;
   int32_t zoneCalls[kZoneCount] = {};  // the counted calls of each tariff zone
 };
 
 struct NodeEntry {
   Field<31> name;
-  int32_t units = 0;
-  int32_t seconds = 0;
+  int64_t units = 0;
+  int64_t seconds = 0;
   int32_t calls = 0;
 };
 

@@ -34,11 +34,14 @@ TEST(TotalsTest, CountCallAddsToRunFileAndZone) {
   EXPECT_EQ(totals.calls, 2);
 }
 
-TEST(TotalsTest, TotalsWrapAroundInsteadOfOverflowing) {
+TEST(TotalsTest, UnitsAndSecondsAddUpPastThe32BitRange) {
   CallTotals totals;
   totals.seconds = 2147483647;
+  totals.units = 2147483647;
   CountCall(totals, Call("1:1/1", Mailed, 0, 1, 1));
-  EXPECT_EQ(totals.seconds, -2147483647 - 1);
+  EXPECT_EQ(totals.seconds, int64_t{2147483648});
+  EXPECT_EQ(totals.units, int64_t{2147483648});
+  EXPECT_EQ(totals.fileSeconds, 1);
 }
 
 TEST(TotalsTest, NodeListKeepsFirstAppearanceAndCase) {

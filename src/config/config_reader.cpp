@@ -1,9 +1,11 @@
 #include "config/config_reader.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 #include <string>
 
+#include "config/config_check.h"
 #include "config/fido_address.h"
 #include "config/tariff_tables.h"
 #include "util/text.h"
@@ -102,7 +104,10 @@ std::optional<std::string_view> ConfigValueOf(std::string_view line, std::string
 }
 
 float ConfigFloat(std::string_view value) {
-  double number = FloatPrefix(value);
+  // A German sysop writes 0,12: no configuration ever meant it as 0.
+  std::string text(value);
+  if (size_t comma = text.find(','); comma != std::string::npos && text.find('.') == std::string::npos) text[comma] = '.';
+  double number = FloatPrefix(text);
   constexpr double kMax = std::numeric_limits<float>::max();
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
   if (number > kMax) return kInfinity;
@@ -146,11 +151,20 @@ void ReadConfigText(Config& config, std::string_view text, const std::function<v
   }
 }
 
-Status Config_Lesen(Config& config, ConfigReadProgress& progress, const Trace& trace) {
+std::optional<std::string> ReadConfigFile(int& systemError) {
+  errno = 0;
   std::optional<std::string> text = ReadWholeFile(kConfigFile);
-  if (!text) return NumberedFatal(1);
+  systemError = text ? 0 : (errno != 0 ? errno : EISDIR);
+  return text;
+}
+
+Status Config_Lesen(Config& config, ConfigReadProgress& progress, const Trace& trace, Warnings& warnings) {
+  int systemError = 0;
+  std::optional<std::string> text = ReadConfigFile(systemError);
+  if (!text) return PathFatal(1, kConfigFile, systemError);
   progress.ReadingStarted();
   ReadConfigText(config, *text, [&progress] { progress.Dot(); });
   FinishTariffTables(config);
+  CheckConfigText(*text, warnings);
   return trace.Log("  Config: Bereite R\x81" "cksprung vor");
 }

@@ -3,12 +3,14 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "config/config.h"
 #include "util/field.h"
 #include "vocabulary/fatal.h"
 #include "vocabulary/trace.h"
+#include "vocabulary/warnings.h"
 
 // What the reader reports while it reads; the run shows it on the console.
 class ConfigReadProgress {
@@ -21,8 +23,12 @@ class ConfigReadProgress {
 };
 
 // Reads Zalvaris.cfg from the current directory into config (fatal error 1 when it cannot be
-// opened), reporting its progress, and finishes the tariff tables.
-Status Config_Lesen(Config& config, ConfigReadProgress& progress, const Trace& trace);
+// opened), reporting its progress, finishes the tariff tables, and warns of every line that the
+// reading took other than it was probably meant (CheckConfigText).
+Status Config_Lesen(Config& config, ConfigReadProgress& progress, const Trace& trace, Warnings& warnings);
+
+// The whole of Zalvaris.cfg in the current directory, or nothing with systemError telling why.
+std::optional<std::string> ReadConfigFile(int& systemError);
 
 // The value of keyword (upper case) on line, or nothing when the line does not match: the line's
 // first characters, upper-cased, are the keyword; the value follows after any blanks and ends
@@ -38,8 +44,9 @@ int ConfigValue(std::string_view line, std::string_view keyword, Field<N>& targe
   return 1;
 }
 
-// The single-precision value of the leading number of value (0.0 without one); values beyond
-// the float range become infinities instead of an undefined conversion.
+// The single-precision value of the leading number of value (0.0 without one), a decimal comma
+// read as a decimal point (0,12 is 0.12); values beyond the float range become infinities instead
+// of an undefined conversion.
 float ConfigFloat(std::string_view value);
 
 // Offers one line to every keyword, in the reader's order, and stores what matches.

@@ -136,7 +136,7 @@ TEST(ConfigReader, NumbersAreDecimalPrefixes) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(ReadText(std::string("SMALLLOG ") + c.value)->smallLog, c.smallLog);
   }
-  EXPECT_FLOAT_EQ(ReadText("EINHEITENPREIS 0,12")->einheitenPreis, 0.0f);
+  EXPECT_FLOAT_EQ(ReadText("EINHEITENPREIS 0,12")->einheitenPreis, 0.12f);  // the German decimal comma
   EXPECT_FLOAT_EQ(ReadText("EINHEITENPREIS .12DM")->einheitenPreis, 0.12f);
   EXPECT_TRUE(std::isinf(ReadText("EINHEITENPREIS 1e300")->einheitenPreis));
 }

@@ -130,12 +130,19 @@ bool IsFeiertag(const Config& config, std::string_view date) {
 }
 
 std::optional<IncompleteZone> FirstIncompleteZone(const Config& config) {
+  std::vector<IncompleteZone> problems = IncompleteZones(config);
+  if (problems.empty()) return std::nullopt;
+  return problems.front();
+}
+
+std::vector<IncompleteZone> IncompleteZones(const Config& config) {
   // Without any tariff line there is nothing to check: such a file still serves INFO, the usage
   // pages and runs without calls; a call costed without a tariff is refused by the costing.
-  if (!config.tariffDefined) return std::nullopt;
+  std::vector<IncompleteZone> problems;
+  if (!config.tariffDefined) return problems;
   for (int z = 0; z < kZoneCount; ++z) {
     if (!CostingCanChoose(config, z)) continue;
-    if (auto problem = ZoneProblem(config.zones[z], z)) return problem;
+    if (auto problem = ZoneProblem(config.zones[z], z)) problems.push_back(*problem);
   }
-  return std::nullopt;
+  return problems;
 }

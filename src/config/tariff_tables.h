@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/config.h"
 
@@ -39,3 +40,7 @@ struct IncompleteZone {
 // length. Plans are checked before lengths, the weekday plan before the weekend plan. A
 // configuration without any tariff line is not checked.
 std::optional<IncompleteZone> FirstIncompleteZone(const Config& config);
+
+// The problem of every zone that FirstIncompleteZone would find one in, in rising order, each
+// zone's first: what a check of the configuration lists.
+std::vector<IncompleteZone> IncompleteZones(const Config& config);

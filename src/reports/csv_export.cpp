@@ -34,7 +34,7 @@ void AppendNumber(std::string& out, int64_t value) {
 }
 
 // Two decimals with a point, whatever the locale: "0.35".
-void AppendAmount(std::string& out, int32_t units, float unitPrice) {
+void AppendAmount(std::string& out, int64_t units, float unitPrice) {
   char digits[64];
   auto result = std::to_chars(digits, digits + sizeof digits, AmountOf(units, unitPrice), std::chars_format::fixed, 2);
   out.append(digits, result.ptr);
@@ -86,7 +86,7 @@ const char* StatusWord(const CallRecord& call) {
 }
 
 // ",units,cost,currency" and the row's end.
-void AppendCostAndEnd(std::string& out, int32_t units, const Config& config) {
+void AppendCostAndEnd(std::string& out, int64_t units, const Config& config) {
   out.push_back(',');
   AppendNumber(out, units);
   out.push_back(',');

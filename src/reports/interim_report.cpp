@@ -5,7 +5,7 @@
 #include "reports/reports.h"
 #include "util/calendar.h"
 
-std::string InterimBlock(std::string_view timeFilePath, int32_t calls, int32_t units, int32_t seconds,
+std::string InterimBlock(std::string_view timeFilePath, int32_t calls, int64_t units, int64_t seconds,
                          const Config& config, std::string_view dateText) {
   std::string out = kBoxLine;
   AppendFormat(out, "/*  File -> %.*s \r\n", static_cast<int>(timeFilePath.size()), timeFilePath.data());
@@ -18,8 +18,8 @@ std::string InterimBlock(std::string_view timeFilePath, int32_t calls, int32_t u
   return out;
 }
 
-Status Zwischenbericht(const ReportContext& context, std::string_view timeFilePath, int32_t calls, int32_t units,
-                       int32_t seconds) {
+Status Zwischenbericht(const ReportContext& context, std::string_view timeFilePath, int32_t calls, int64_t units,
+                       int64_t seconds) {
   const Config& config = context.config;
   return TracedWriter(context.trace, "Zwischenbericht", [&] {
     std::string path = ReportPath(config.kostLog, "zwischen.ber");

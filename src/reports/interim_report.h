@@ -8,5 +8,5 @@
 #include "config/config.h"
 
 // The boxed file head, the file's figures (or its no-costs line) and the footer.
-std::string InterimBlock(std::string_view timeFilePath, int32_t calls, int32_t units, int32_t seconds,
+std::string InterimBlock(std::string_view timeFilePath, int32_t calls, int64_t units, int64_t seconds,
                          const Config& config, std::string_view dateText);

@@ -1,5 +1,9 @@
 #include "reports/mailgen.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -37,6 +41,23 @@ uint32_t SecondsNow() {
 
 int DateField(int start) { return static_cast<int>(DecimalPrefix(SubString(CurrentDate(), start, 2))); }
 int TimeField(int start) { return static_cast<int>(DecimalPrefix(SubString(CurrentTime(), start, 2))); }
+
+// Why the area at path could not be opened, for the plain line; the kit only says that it could
+// not. A missing file or directory is named with the system's reason; Squish files that are all
+// there but were refused are no Squish base, or a damaged one.
+Fatal AreaOpenFatal(const std::string& path, int type) {
+  struct stat status;
+  if ((type & kAreaTypeSquish) != 0) {
+    for (const char* extension : {".sqd", ".sqi"}) {
+      std::string file = path + extension;
+      if (stat(file.c_str(), &status) != 0) return PathFatal(110, file, errno, AreaFailure::Missing);
+    }
+    return PathFatal(110, path, 0, AreaFailure::NotSquish);
+  }
+  if (stat(path.c_str(), &status) != 0) return PathFatal(110, path, errno, AreaFailure::Missing);
+  if (!S_ISDIR(status.st_mode)) return PathFatal(110, path, ENOTDIR, AreaFailure::Missing);
+  return PathFatal(110, path, access(path.c_str(), R_OK | W_OK | X_OK) == 0 ? 0 : errno);
+}
 
 }  // namespace
 
@@ -120,8 +141,9 @@ namespace {
 Status PostMessage(const Trace& trace, MsgArea& area, const Config& config, std::string& text, bool& posted,
                    uint32_t& number) {
   if (Status traced = trace.Log("   Mailgen: \x99" "ffne Msg"); !traced.ok()) return traced;
+  errno = 0;
   auto message = MsgOpenMessage(area, kCreateMessage, 0);
-  if (!message) return NumberedFatal(111);
+  if (!message) return PathFatal(111, area.path, errno);
 
   PackedStamp written = StampNow();
   PackedStamp arrived = StampNow();
@@ -163,9 +185,13 @@ Status Mailgen(const ReportContext& context, const CallTotals& totals) {
   MsgKit kit = MsgKitStart(startup);
   if (Status traced = trace.Log("   Mailgen: \x99" "ffne Area -> " + config.msgPfad.str()); !traced.ok()) return traced;
   int type = MailAreaType(config.msgType);
-  if (type == 0) return NumberedFatal(110);
+  if (type == 0) {
+    Fatal unknown = PathFatal(110, config.msgPfad.view(), 0, AreaFailure::UnknownType);
+    unknown.detail = config.msgType.str();
+    return unknown;
+  }
   auto area = MsgOpenArea(kit, config.msgPfad, kOpenExistingArea, type);
-  if (!area) return NumberedFatal(110);
+  if (!area) return AreaOpenFatal(config.msgPfad.str(), type);
 
   bool posted = false;
   uint32_t number = 0;
@@ -174,7 +200,7 @@ Status Mailgen(const ReportContext& context, const CallTotals& totals) {
   posted = MsgCloseArea(std::move(area)) && posted;
   MsgKitStop(kit);
   // A message that did not reach the area must not end the run as if it had been posted.
-  if (!posted) return NumberedFatal(111);
+  if (!posted) return PathFatal(111, config.msgPfad.view(), 0);
   context.display.MessagePosted(config.msgPfad.view(), number);
   return {};
 }

@@ -33,10 +33,10 @@ static std::string TotalsBlock(const NodeEntry& sum, const Config& config) {
   AppendFormat(out,
                "%17s/-*-\\ Gesammtwerte des Nodeberichts /-*-\\\r\n\r\n"
                "  # Gesammtanzahl der ausgegangenen Anrufe ........... : %6d Anrufe\r\n"
-               "  # Gesammtanzahl der verbrauchten Einheiten ......... : %6d Einheit(en)\r\n"
-               "  # Gesammtanzahl der Connectsekunden ................ : %6d Sekunden\r\n"
+               "  # Gesammtanzahl der verbrauchten Einheiten ......... : %6lld Einheit(en)\r\n"
+               "  # Gesammtanzahl der Connectsekunden ................ : %6lld Sekunden\r\n"
                "  \xFA Preis zu entrichten an die Tele*om ............... : %6.2f %s\r\n\r\n",
-               "", sum.calls, sum.units, sum.seconds, AmountOf(sum.units, config.einheitenPreis),
+               "", sum.calls, static_cast<long long>(sum.units), static_cast<long long>(sum.seconds), AmountOf(sum.units, config.einheitenPreis),
                config.landesWaehrung.c_str());
   out += kRuleLine;
   out += "\r\n";

@@ -73,12 +73,13 @@ std::string StatisticsBlock(const CallTotals& totals, const Config& config, cons
   double unitsPerCall = static_cast<double>(totals.units) / totals.calls;
   AppendFormat(out,
                "  \xAF Anzahl der Terminal Sessions .............. : %6d%s%s"
-               "  \xFE Die Anzahl der Connect Sekunden ........... : %6d%s"
-               "  \xFE Die Anzahl der verbrauchten Einheiten ..... : %6d = %6.2f %s%s%s"
-               "  \xED Durchschnittliche Connect Sek. pro Anruf .. : %6d%s"
+               "  \xFE Die Anzahl der Connect Sekunden ........... : %6lld%s"
+               "  \xFE Die Anzahl der verbrauchten Einheiten ..... : %6lld = %6.2f %s%s%s"
+               "  \xED Durchschnittliche Connect Sek. pro Anruf .. : %6lld%s"
                "  \xED Durchschnittliche Einheiten pro Anruf ..... : %6.2f = %6.2f %s%s",
-               totals.terminalSessions, n, n, totals.seconds, n, totals.units,
-               AmountOf(totals.units, config.einheitenPreis), currency, n, n, totals.seconds / totals.calls, n,
+               totals.terminalSessions, n, n, static_cast<long long>(totals.seconds), n,
+               static_cast<long long>(totals.units), AmountOf(totals.units, config.einheitenPreis), currency, n, n,
+               static_cast<long long>(totals.seconds / totals.calls), n,
                unitsPerCall, unitsPerCall * static_cast<double>(config.einheitenPreis), currency, n);
   return out;
 }

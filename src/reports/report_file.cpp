@@ -1,5 +1,7 @@
 #include "reports/report_file.h"
 
+#include <cerrno>
+
 #include "util/cp437.h"
 #include "util/output_file.h"
 
@@ -16,19 +18,29 @@ std::string InReportCharset(ReportCharset charset, std::string cp437) {
   return Cp437ReportToUtf8(cp437);
 }
 
+// Fatal error 2 for the report at path, with the errno of the call that failed (the writers
+// give up right after it), or else the one given.
+static Fatal ReportFatal(const std::string& path, int otherwise = 0) {
+  return PathFatal(2, path, errno != 0 ? errno : otherwise);
+}
+
 Status WriteReportFile(const std::string& path, const char* mode, std::string_view bytes) {
+  errno = 0;
   OutputFile file(path, mode);
-  if (!file.ok() || !file.Write(bytes) || !file.Close()) return NumberedFatal(2);
+  if (!file.ok() || !file.Write(bytes) || !file.Close()) return ReportFatal(path);
   return {};
 }
 
 Status ReplacedReportFile::Append(std::string_view bytes) {
-  if (!file_.Append(bytes)) return NumberedFatal(2);
+  // A file that could not be opened fails at once, without a call that sets errno.
+  errno = 0;
+  if (!file_.Append(bytes)) return ReportFatal(path_, openError_);
   return {};
 }
 
 Status ReplacedReportFile::Commit() {
-  if (!file_.Commit()) return NumberedFatal(2);
+  errno = 0;
+  if (!file_.Commit()) return ReportFatal(path_);
   return {};
 }
 

@@ -1,6 +1,7 @@
 // The edge where report texts become files in the report directory.
 #pragma once
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -28,12 +29,15 @@ Status WriteReportFile(const std::string& path, const char* mode, std::string_vi
 // file. Any failure is fatal error 2, as for every report.
 class ReplacedReportFile {
  public:
-  explicit ReplacedReportFile(const std::string& path) : file_(path) {}
+  explicit ReplacedReportFile(const std::string& path) : path_(path), file_(path), openError_(errno) {}
   Status Append(std::string_view bytes);
   Status Commit();
 
  private:
+  std::string path_;
   FileReplacement file_;
+  // errno after the file was opened: why, when it could not be, for the first Append to tell.
+  int openError_;
 };
 
 // The whole bytes of a replaced file at once.

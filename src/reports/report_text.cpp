@@ -24,14 +24,14 @@ void AppendFormat(std::string& out, const char* format, ...) {
 
 const char kBoxLine[] = "/*****************************************************************************/\r\n";
 
-std::string FigureLines(int32_t calls, int32_t units, int32_t seconds, const Config& config) {
+std::string FigureLines(int32_t calls, int64_t units, int64_t seconds, const Config& config) {
   std::string out;
   AppendFormat(out,
                "  # Anzahl der ausgegangenen Anrufe ........... : %6d Anrufe\r\n"
-               "  # Anzahl der verbrauchten Einheiten ......... : %6d Einheit(en)\r\n"
-               "  # Anzahl der Connectsekunden ................ : %6d Sekunden\r\n"
+               "  # Anzahl der verbrauchten Einheiten ......... : %6lld Einheit(en)\r\n"
+               "  # Anzahl der Connectsekunden ................ : %6lld Sekunden\r\n"
                "  \xFA Preis zu entrichten an die Tele*om ........ : %6.2f %s\r\n",
-               calls, units, seconds, AmountOf(units, config.einheitenPreis), config.landesWaehrung.c_str());
+               calls, static_cast<long long>(units), static_cast<long long>(seconds), AmountOf(units, config.einheitenPreis), config.landesWaehrung.c_str());
   return out;
 }
 

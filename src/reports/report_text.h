@@ -15,7 +15,7 @@ void AppendFormat(std::string& out, const char* format, ...) __attribute__((form
 extern const char kBoxLine[];
 
 // The four figure lines of an interim block and of a node block: calls, units, seconds, price.
-std::string FigureLines(int32_t calls, int32_t units, int32_t seconds, const Config& config);
+std::string FigureLines(int32_t calls, int64_t units, int64_t seconds, const Config& config);
 
 // 18 blanks, "Zalvaris V0.08" and the maker's notice; then dateIndent blanks and the date text,
 // and an empty line.

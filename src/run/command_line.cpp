@@ -6,6 +6,7 @@
 #include "run/date_text.h"
 #include "run/report_days.h"
 #include "run/watchdogs.h"
+#include "util/calendar.h"
 #include "util/text.h"
 
 namespace {
@@ -81,20 +82,40 @@ void SetDefaults(Defaults defaults, std::string_view today, ReportRequest& reque
   if (defaults != kNoDefaults) request.year = SubString(today, 6, 2);
 }
 
-void SetPart(Part part, std::string_view word, ReportRequest& request) {
+// A year of four digits from 1980 to 2079 stands for its last two digits, as the time files and
+// the report names write it (1996 is 96, 2005 is 05); any other year of four digits is no year
+// the program can name. Other words are taken as they are.
+bool SetYear(std::string_view word, ReportRequest& request) {
+  bool fourDigits = word.size() == 4 && word.find_first_not_of("0123456789") == std::string_view::npos;
+  if (!fourDigits) {
+    request.year = word;
+    return true;
+  }
+  int year = NumberOf(word);
+  if (year < 1980 || year > 2079) return false;
+  char text[3] = {static_cast<char>('0' + year % 100 / 10), static_cast<char>('0' + year % 10), '\0'};
+  request.year = text;
+  return true;
+}
+
+// False for a year that is no year.
+bool SetPart(Part part, std::string_view word, ReportRequest& request) {
   switch (part) {
     case kDay: request.day = word; break;
     case kMonth: request.month = word; break;
-    case kYear: request.year = word; break;
+    case kYear: return SetYear(word, request);
     case kNode: request.node = word; break;
     case kNoPart: break;
   }
+  return true;
 }
 
 bool DateInRange(Check check, const ReportRequest& request) {
   int day = NumberOf(request.day);
   int month = NumberOf(request.month);
-  bool day_ok = day >= 1 && day <= 31;
+  // A day its month does not have is as wrong as day 32 (31.02.96 is no date).
+  int longest = month >= 1 && month <= 12 ? DaysInMonth(month, FullYear(NumberOf(request.year))) : 31;
+  bool day_ok = day >= 1 && day <= longest;
   bool month_ok = month >= 1 && month <= 12;
   switch (check) {
     case kDayAndMonth: return day_ok && month_ok;
@@ -134,7 +155,8 @@ Status FillRequest(const KeywordRow& row, const Words& parameters, std::string_v
     request.kind = row.baseKind;
   } else {
     request.kind = row.baseKind + static_cast<int>(parameters.size());
-    for (size_t i = 0; i < parameters.size(); ++i) SetPart(row.parts[i], parameters[i], request);
+    for (size_t i = 0; i < parameters.size(); ++i)
+      if (!SetPart(row.parts[i], parameters[i], request)) return NumberedFatal(100);
   }
   if (!DateInRange(row.check, request)) return NumberedFatal(100);
   return Derive(row.derived, config, request);
@@ -158,9 +180,13 @@ SwitchScan ScanSwitches(const Words& words, std::string_view today, Config& conf
       if (static_cast<int>(words.size()) < scan.switchCount + 3) return {scan.switchCount, NumberedFatal(112)};
       request.mail = true;
     } else if (HasSwitchPrefix(word, "/DATUM=")) {
-      if (!DateWatchdog(WatchdogPattern(ValueAfter(word, "/DATUM="), today), today)) fatal = 150;
+      std::string_view value = ValueAfter(word, "/DATUM=");
+      if (std::string problem = DatePatternProblem(value); !problem.empty()) return {scan.switchCount + 1, UsageFatal(problem)};
+      if (!DateWatchdog(WatchdogPattern(value, today), today)) fatal = 150;
     } else if (HasSwitchPrefix(word, "/TAG=")) {
-      if (!WeekdayWatchdog(ValueAfter(word, "/TAG="), today)) fatal = 151;
+      std::string_view value = ValueAfter(word, "/TAG=");
+      if (std::string problem = WeekdayProblem(value); !problem.empty()) return {scan.switchCount + 1, UsageFatal(problem)};
+      if (!WeekdayWatchdog(value, today)) fatal = 151;
     } else if (HasSwitchPrefix(word, "/MSGVONNAME=")) {
       Override(config.msgVonName, ValueAfter(word, "/MSGVONNAME="));
     } else if (HasSwitchPrefix(word, "/MSGANNAME=")) {

@@ -204,3 +204,49 @@ TEST(CommandLine, MatchKeywordComparesWholeUpperCasedWords) {
   EXPECT_TRUE(MatchKeyword(keyword + "TAIL", {keyword}));
   EXPECT_FALSE(MatchKeyword(std::string(5000, 'x'), {"INFO"}));
 }
+
+TEST(CommandLine, FourDigitYearsAndDaysTheirMonthHas) {
+  struct Case {
+    std::vector<std::string> line;
+    int fatalCode;
+    const char* dates;  // day|month|year when not fatal
+  };
+  const Case cases[] = {
+      {{"MR", "3", "1996"}, 0, "0|3|96"},      {{"JR", "2005"}, 0, "0|0|05"},
+      {{"TR", "29", "02", "2000"}, 0, "29|02|00"}, {{"JR", "1979"}, 100, ""},
+      {{"JR", "2080"}, 100, ""},               {{"TR", "31", "02", "96"}, 100, ""},
+      {{"WR", "31", "02", "96"}, 100, ""},     {{"TR", "29", "02", "97"}, 100, ""},
+      {{"VMR", "31", "04", "96"}, 100, ""},    {{"TR", "31", "03"}, 0, "31|03|96"},
+  };
+  for (const Case& c : cases) {
+    Outcome out = ReadLine(c.line);
+    EXPECT_EQ(out.fatalCode, c.fatalCode) << c.line[0] << " " << c.line[1];
+    if (c.fatalCode == 0) {
+      EXPECT_EQ(Dates(out.request), c.dates) << c.line[0] << " " << c.line[1];
+    }
+  }
+}
+
+TEST(CommandLine, WatchdogsThatCanNeverBeMetAreUsageErrors) {
+  // A usage error carries no table code; a watchdog that is met or not met keeps its codes.
+  const std::vector<std::string> refused[] = {
+      {"/DATUM=foo", "TR"},    {"/DATUM=LastDay", "TR"}, {"/DATUM=", "TR"},       {"/DATUM=31.02.*", "TR"},
+      {"/DATUM=29.02.97", "TR"}, {"/DATUM=1.2.3.4", "TR"}, {"/DATUM=0.*.*", "TR"}, {"/TAG=Saturday", "TR"},
+      {"/TAG=", "TR"},
+  };
+  for (const auto& line : refused) {
+    Outcome out;
+    out.config.msgVonAdrText = "2:241/100";
+    std::vector<std::string> all = {"zalvaris"};
+    all.insert(all.end(), line.begin(), line.end());
+    Words words(all.begin(), all.end());
+    Trace trace;
+    SwitchScan scan = ScanSwitches(words, "18.03.96", out.config, out.request, trace);
+    ASSERT_FALSE(scan.status.ok()) << line[0];
+    EXPECT_EQ(scan.status.fatal().cause, FatalCause::Usage) << line[0];
+  }
+  EXPECT_EQ(ReadLine({"/DATUM=29.02.*", "TR"}, "29.02.96").fatalCode, 0);
+  EXPECT_EQ(ReadLine({"/DATUM=18.03.1996", "TR"}, "18.03.96").fatalCode, 0);
+  EXPECT_EQ(ReadLine({"/TAG=Sonnabend", "TR"}, "16.03.96").fatalCode, 0);
+  EXPECT_EQ(ReadLine({"/TAG=sonnabend", "TR"}, "18.03.96").fatalCode, 151);
+}

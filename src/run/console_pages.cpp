@@ -63,6 +63,54 @@ constexpr char kPage3[] =
     "  /MsgAnAdr=<ADR>         = <ADR>  wird als Empf\x84nger benutzt\n"
     "  /MsgVonAdr=<ADR>        = <ADR>  wird als Absender  benutzt\n";
 constexpr std::string_view kPrompt = " -*- Weiter mit einer Taste -*-\n";
+// What --help adds to the usage pages, between the calls and the switches: every keyword with its
+// short form and its words, INFO and /Debug, the options, the environment and the exit codes.
+constexpr char kHelpSummary[] =
+    " Schl\x81sselw\x94rter (jedes auch in Kleinbuchstaben und in seiner Kurzform):\n"
+    "  VORTAGESREPORT           VT                      Bericht f\x81r gestern\n"
+    "  TAGESREPORT              TR   [Tag [Monat [Jahr]]]\n"
+    "  WOCHENREPORT             WR   [Tag [Monat [Jahr]]]  die sieben Tage bis zum Tag\n"
+    "  MONATSREPORT             MR   [Monat [Jahr]]\n"
+    "  VERSETZTERMONATSREPORT   VMR  [Tag [Monat [Jahr]]]  vom Tag bis zum Vortag im\n"
+    "                                                      folgenden Monat\n"
+    "  JAHRESREPORT             JR   [Jahr]\n"
+    "  NODEMONATSREPORT         NMR  Node [Monat [Jahr]]\n"
+    "  NODEJAHRESREPORT         NJR  Node [Jahr]\n"
+    "  NODEREPORT               NR                      alle Nodes (AllNode.ber)\n"
+    "  EINZELVERBINDUNGSREPORT  ER   [Monat [Jahr]]     Monat 0: das ganze Jahr\n"
+    "  INFO                          (nur als erstes Wort) Version und Stand\n"
+    " Fehlende Angaben nimmt Zalvaris von heute. Jahre: zweistellig (80..99 = 19xx,\n"
+    " 00..79 = 20xx) oder vierstellig von 1980 bis 2079. Eine kurze Node (35, 241/35)\n"
+    " wird mit MSGVONADR erg\x84nzt.\n"
+    "\n"
+    " Optionen (als erstes Wort):\n"
+    "  --help, -h          diese \x9A" "bersicht\n"
+    "  --version, -V       Version und Tag des Baus\n"
+    "  --check             pr\x81" "ft Zalvaris.cfg und die Tariftabellen und nennt jedes\n"
+    "                      Problem mit seiner Zeile; Exit-Code 0 ohne, 1 mit Problemen\n"
+    "  --screen=WANN       auto, paced, plain oder every: Statusbildschirm im Takt des\n"
+    "                      Terminals, schlichte Zeilen oder jeder Anruf gemalt\n"
+    "\n"
+    " Umgebung:\n"
+    "  ZALVARIS_SCREEN     wie --screen= (die Option gilt vor der Variablen)\n"
+    "  NO_COLOR            gesetzt und nicht leer: Bildschirm ohne Farben\n"
+    "  ZALVARIS_THREADS    1: alle Arbeit in einem Thread\n"
+    "  ZALVARIS_TONE_LOG   Datei, in die die T\x94ne geschrieben statt gespielt werden\n"
+    "  LC_ALL, LANG        eine UTF-8-Locale zeigt die Texte in UTF-8, sonst Codepage 437\n"
+    "\n"
+    " Exit-Codes:\n"
+    "  0 fertig (auch ein Watchdog, der nicht erf\x81llt ist); MSGEXITLEVEL (250) nach /Mail\n"
+    "  1 Zalvaris.cfg fehlt (--check: Probleme gefunden); 2 Bericht nicht schreibbar\n"
+    "  3 Tarifzone unvollst\x84ndig; 89 falsche VERSION; 100 falsches Datum\n"
+    "  101 Node fehlt; 102 nur Schalter; 110 MsgArea nicht zu \x94" "ffnen\n"
+    "  111 keine Msg schreibbar; 112 /Mail allein; 200 kein Speicher f\x81r die Nodelist\n"
+    "  255 falscher Aufruf, Zeitdatei nicht lesbar, ZalDebug.dat nicht schreibbar\n"
+    " Warnungen (Tippfehler in Zalvaris.cfg, besch\x84" "digte Zeilen) stehen auf stderr.\n"
+    "\n"
+    "  /Debug                  = Schreibe eine Spur nach ZalDebug.dat\n"
+    "  /Tag=Sonnabend          = wie /Tag=Samstag\n"
+    "  /Datum=LDOM             = wie /Datum=LastDayOfMonth\n"
+    "\n";
 constexpr int kScreenWidth = 80;
 // PrintCentered builds its text in a 512-byte buffer.
 constexpr size_t kCenteredCapacity = 511;
@@ -113,6 +161,7 @@ std::string HelpText() {
     page.remove_suffix(kPrompt.size());
     text += page;
   }
+  text += kHelpSummary;
   text += UsagePage(3);
   return text;
 }

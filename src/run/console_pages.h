@@ -20,8 +20,10 @@ std::string InfoPlainText();
 // The three usage pages one after the other, as plain text without the prompts for a key.
 std::string UsagePagesPlainText();
 
-// What --help prints: the usage pages one after the other, without the line that calls the
-// command line wrong and without the prompts for a key, since nothing waits.
+// What --help (-h) prints: the usage pages one after the other, without the line that calls the
+// command line wrong and without the prompts for a key, since nothing waits; between the calls
+// and the switches every keyword with its short form, the options, the environment variables and
+// the exit codes.
 std::string HelpText();
 
 // What --version prints: "zalvaris 0.08 (built 2026-12-16)" with the day the program was built.

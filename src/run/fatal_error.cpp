@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/tone.h"
+#include "util/text.h"
 #include "util/version.h"
+#include "vocabulary/warnings.h"
 
 namespace {
 
@@ -16,8 +19,8 @@ constexpr int kMessageAreaErrorRow = 19;
 constexpr int kTimeFileErrorRow = 20;
 constexpr int kTraceExitCode = 255;
 constexpr int kTimeFileExitCode = 255;
+// A command line that cannot be meant ends as the usage pages do.
 constexpr int kUsageExitCode = 255;
-constexpr char kTraceMessage[] = "Logging nicht m\x94glich !!";
 
 std::string VersionMessage(std::string_view configVersion) {
   char text[1024];
@@ -39,16 +42,8 @@ std::string FatalMessage(std::string_view first_lines) {
 }
 
 int TraceFailure(Console& console) {
-  console.Write("\xFE Fataler Fehler : " + std::string(kTraceMessage) + "\n");
+  console.Write("\xFE Fataler Fehler : Logging nicht m\x94glich !!\n");
   return kTraceExitCode;
-}
-
-// The trace's line for a run that ends with a numbered failure; false when it cannot be written.
-bool TraceAbnormalExit(const Trace& trace, int code) {
-  if (!trace.on()) return true;
-  char text[80];
-  std::snprintf(text, sizeof text, "  Error: Abnormal Programm exit mit Nummer -> %d !!", code);
-  return trace.Log(text).ok();
 }
 
 int TimeFileFailure(Console& console, const Fatal& fatal) {
@@ -56,6 +51,14 @@ int TimeFileFailure(Console& console, const Fatal& fatal) {
   WriteTimeFileFailure(console, fatal.detail, fatal.cause == FatalCause::TimeFileOpen ? kCannotOpen : kCannotRead);
   AlarmTone();
   return kTimeFileExitCode;
+}
+
+// The trace's line for a run that ends with a table entry; false when it cannot be written.
+bool TraceAbnormalExit(const Trace& trace, int code) {
+  if (!trace.on()) return true;
+  char text[80];
+  std::snprintf(text, sizeof text, "  Error: Abnormal Programm exit mit Nummer -> %d !!", code);
+  return trace.Log(text).ok();
 }
 
 int TableFailure(Console& console, const Trace& trace, int code, const FatalEntry& entry) {
@@ -67,7 +70,109 @@ int TableFailure(Console& console, const Trace& trace, int code, const FatalEntr
   return entry.exitCode;
 }
 
+// The table's message as one line: without the "Fataler Fehler" lead and the closing "Programm
+// wird abgebrochen", its continuation lines joined by a blank.
+std::string OneLine(std::string_view message) {
+  constexpr std::string_view kLead = " \xFE Fataler Fehler : ";
+  constexpr std::string_view kWatchdogLead = " \xFE ";
+  if (message.starts_with(kLead)) message.remove_prefix(kLead.size());
+  else if (message.starts_with(kWatchdogLead)) message.remove_prefix(kWatchdogLead.size());
+  if (message.ends_with(kAbort)) message.remove_suffix(std::strlen(kAbort));
+  std::string line;
+  bool blank = false;
+  for (char c : message) {
+    bool space = c == '\n' || c == ' ';
+    if (space && !line.empty()) blank = true;
+    if (space) continue;
+    if (blank) line += ' ';
+    blank = false;
+    line += c;
+  }
+  return line;
+}
+
+// Which of the message area's failures it was; detail is the MSGTYPE of an unknown type.
+std::string AreaFailureWords(AreaFailure failure, std::string_view detail) {
+  switch (failure) {
+    case AreaFailure::Missing: return " (nicht vorhanden)";
+    case AreaFailure::UnknownType: return " (MSGTYPE " + std::string(detail) + " ist weder SQUISH noch SDM)";
+    case AreaFailure::NotSquish: return " (keine oder eine besch\x84" "digte Squish-Area)";
+    case AreaFailure::None: return {};
+  }
+  return {};
+}
+
+// The screen's text of the condition in one line, and its number.
+std::string PlainText(const Fatal& fatal, std::string_view configVersion, int& number) {
+  switch (fatal.cause) {
+    case FatalCause::Numbered:
+      number = fatal.code;
+      if (fatal.code == 89)
+        return "Die Version des Config Files stimmt nicht mit der ben\x94tigten \x81" "berein (ben\x94tigt " +
+               std::string(kRequiredConfigVersion) + ", eingelesen " + std::string(configVersion) + ")";
+      return OneLine(FatalEntryOf(fatal.code, configVersion).message);
+    case FatalCause::IncompleteZone:
+      number = fatal.code;
+      return OneLine(IncompleteZoneEntry(fatal.zone, fatal.detail).message);
+    case FatalCause::TimeFileOpen:
+    case FatalCause::TimeFileRead:
+      number = kTimeFileExitCode;
+      return "Kann die Zeitdatei " + std::string(fatal.cause == FatalCause::TimeFileOpen ? kCannotOpen : kCannotRead);
+    case FatalCause::TraceWrite:
+      number = kTraceExitCode;
+      return "Logging nicht m\x94glich !!";
+    case FatalCause::Usage:
+      number = kUsageExitCode;
+      return WithoutControlBytes(fatal.detail);
+  }
+  return {};
+}
+
 }  // namespace
+
+int PlainFatalError(const Fatal& fatal, const PlainOutput& lines, const PlainOutput& errors, const Trace& trace,
+                    std::string_view configVersion) {
+  int exitCode = kTraceExitCode;
+  switch (fatal.cause) {
+    case FatalCause::Numbered:
+      exitCode = FatalEntryOf(fatal.code, configVersion).exitCode;
+      break;
+    case FatalCause::IncompleteZone:
+      exitCode = IncompleteZoneEntry(fatal.zone, fatal.detail).exitCode;
+      break;
+    case FatalCause::TimeFileOpen:
+    case FatalCause::TimeFileRead:
+      exitCode = kTimeFileExitCode;
+      break;
+    case FatalCause::Usage:
+      exitCode = kUsageExitCode;
+      break;
+    case FatalCause::TraceWrite:
+      break;
+  }
+  const bool tabled = fatal.cause == FatalCause::Numbered || fatal.cause == FatalCause::IncompleteZone ||
+                      fatal.cause == FatalCause::Usage;
+  if (tabled && !TraceAbnormalExit(trace, fatal.cause == FatalCause::Usage ? kUsageExitCode : fatal.code)) {
+    errors.Lines(FatalPlainLine(TraceWriteFatal(), configVersion));
+    return kTraceExitCode;
+  }
+  std::string line = FatalPlainLine(fatal, configVersion);
+  if (fatal.cause == FatalCause::Numbered && IsQuietCode(fatal.code)) lines.Lines(line);
+  else errors.Lines(line);
+  return exitCode;
+}
+
+std::string FatalPlainLine(const Fatal& fatal, std::string_view configVersion) {
+  int number = 0;
+  std::string text = PlainText(fatal, configVersion, number);
+  std::string line = "zalvaris: ";
+  if (!(fatal.cause == FatalCause::Numbered && IsQuietCode(fatal.code))) line += "Fehler " + std::to_string(number) + ": ";
+  line += text + AreaFailureWords(fatal.area, fatal.detail);
+  if (!fatal.path.empty()) line += ": " + fatal.path;
+  if (fatal.systemError != 0) line += ": " + std::string(std::strerror(fatal.systemError));
+  ControlBytesToQuestionMarks(line.data(), line.size());
+  return line + "\n";
+}
 
 FatalEntry FatalEntryOf(int code, std::string_view configVersion) {
   switch (code) {
@@ -118,6 +223,8 @@ FatalEntry IncompleteZoneEntry(int zone, std::string_view key) {
   return {0, FatalMessage(text), 3};
 }
 
+FatalEntry UsageEntry(std::string_view why) { return {0, FatalMessage(WithoutControlBytes(why) + "\n"), kUsageExitCode}; }
+
 bool IsQuietCode(int code) { return code >= 150 && code <= 250; }
 
 int FatalError(const Fatal& fatal, Console& console, const Trace& trace, std::string_view configVersion) {
@@ -132,57 +239,9 @@ int FatalError(const Fatal& fatal, Console& console, const Trace& trace, std::st
     case FatalCause::TraceWrite:
       return TraceFailure(console);
     case FatalCause::Usage:
-      console.Write(FatalMessage(fatal.detail + "\n"));
-      return kUsageExitCode;
+      return TableFailure(console, trace, kUsageExitCode, UsageEntry(fatal.detail));
   }
   return TraceFailure(console);
-}
-
-int PlainFatalError(const Fatal& fatal, const PlainOutput& lines, const PlainOutput& errors, const Trace& trace,
-                    std::string_view configVersion) {
-  auto failure = [&](int number, std::string_view message) {
-    errors.Line("zalvaris: Fehler " + std::to_string(number) + ": " + OneLineMessage(message));
-  };
-  switch (fatal.cause) {
-    case FatalCause::Numbered:
-    case FatalCause::IncompleteZone: {
-      FatalEntry entry = fatal.cause == FatalCause::Numbered ? FatalEntryOf(fatal.code, configVersion)
-                                                             : IncompleteZoneEntry(fatal.zone, fatal.detail);
-      if (!TraceAbnormalExit(trace, fatal.code)) {
-        failure(kTraceExitCode, kTraceMessage);
-        return kTraceExitCode;
-      }
-      if (IsQuietCode(fatal.code)) lines.Line(OneLineMessage(entry.message));
-      else failure(fatal.code, entry.message);
-      return entry.exitCode;
-    }
-    case FatalCause::TimeFileOpen:
-    case FatalCause::TimeFileRead:
-      failure(kTimeFileExitCode, "Kann " + fatal.detail + " " +
-                                     std::string(fatal.cause == FatalCause::TimeFileOpen ? kCannotOpen : kCannotRead));
-      return kTimeFileExitCode;
-    case FatalCause::TraceWrite:
-      break;
-    case FatalCause::Usage:
-      errors.Line("zalvaris: " + fatal.detail);
-      return kUsageExitCode;
-  }
-  failure(kTraceExitCode, kTraceMessage);
-  return kTraceExitCode;
-}
-
-std::string OneLineMessage(std::string_view message) {
-  std::string line;
-  for (char c : message) {
-    bool blank = c == ' ' || c == '\n';
-    if (blank && (line.empty() || line.back() == ' ')) continue;
-    line += blank ? ' ' : c;
-  }
-  for (std::string_view heading : {"\xFE Fataler Fehler : ", "\xFE "})
-    if (line.starts_with(heading)) line.erase(0, heading.size());
-  for (std::string_view ending : {" Programm wird abgebrochen ", " "})
-    if (line.ends_with(ending)) line.erase(line.size() - ending.size());
-  return line;
 }
 
 void WriteTimeFileFailure(Console& console, std::string_view path, std::string_view reason) {

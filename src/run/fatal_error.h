@@ -14,14 +14,20 @@
 // the trace line, and returns the exit code the process ends with. configVersion is the version
 // read from Zalvaris.cfg, which the message of code 89 shows.
 int FatalError(const Fatal& fatal, Console& console, const Trace& trace, std::string_view configVersion);
-// The same for a run without a screen: one line on errors ("zalvaris: Fehler 2: Kann den Bericht
-// nicht schreiben"), the same German text as the screen's and no tone; a watchdog that is not met
-// is no failure, and its line goes to lines. The trace and the exit code are those of FatalError.
+// The same for a run without a screen: the trace line and the exit code of FatalError, no tone,
+// and FatalPlainLine on errors; a watchdog that is not met is no failure, and its line goes to
+// lines.
 int PlainFatalError(const Fatal& fatal, const PlainOutput& lines, const PlainOutput& errors, const Trace& trace,
                     std::string_view configVersion);
-// A screen message as one line: its whitespace and line breaks as single blanks, without the
-// "Fataler Fehler :" heading and the closing "Programm wird abgebrochen".
-std::string OneLineMessage(std::string_view message);
+
+// The one line that stands for the fatal condition where no screen is drawn, code page 437 bytes
+// ended by a line feed: "zalvaris: Fehler <number>: <the screen's text in one line>", then what
+// the condition carries: which of the message area's failures it was, the file or area concerned
+// and the system's reason (strerror). The number is the table's code, 255 for a time file or the
+// trace; a watchdog (quiet code) says "zalvaris: " and its text alone, since it is no error.
+// Control bytes of a path are shown as '?'. E.g.
+//   zalvaris: Fehler 2: Kann den Bericht nicht schreiben: reports/Maerz.096: Permission denied
+std::string FatalPlainLine(const Fatal& fatal, std::string_view configVersion);
 
 // Three rounds of 1000, 1200 and 1400 Hz for 20 ms each.
 void AlarmTone();
@@ -39,6 +45,9 @@ struct FatalEntry {
 FatalEntry FatalEntryOf(int code, std::string_view configVersion);
 // The entry of fatal error 3 for the zone number and the key that is missing or wrong.
 FatalEntry IncompleteZoneEntry(int zone, std::string_view key);
+// The entry of a command line that can never do what it asks, for the reason why (exit 255, as
+// the usage pages).
+FatalEntry UsageEntry(std::string_view why);
 // Codes 150 to 250 end without the warning sound.
 bool IsQuietCode(int code);
 

@@ -1,5 +1,7 @@
 #include "run/fatal_error.h"
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,4 +87,38 @@ TEST(FatalError, TimeFileMessageShowsThePathAsText) {
   }
   EXPECT_EQ(bytes, " \xFE Fataler Fehler : Kann xenia/?]0;PWNED?.tim \n                     nicht \x94" "ffnen\n"
                    "                    Programm wird abgebrochen\n");
+}
+
+TEST(FatalError, PlainLineNamesNumberTextFileAndReason) {
+  struct Case {
+    Fatal fatal;
+    std::string line;
+  };
+  Fatal area = PathFatal(110, "msgbase/kosten", 0, AreaFailure::UnknownType);
+  area.detail = "JAM";
+  const Case cases[] = {
+      {PathFatal(2, "reports/Maerz.096", EACCES),
+       "zalvaris: Fehler 2: Kann den Bericht nicht schreiben: reports/Maerz.096: Permission denied\n"},
+      {NumberedFatal(101),
+       "zalvaris: Fehler 101: Die Nodeangabe die berechnet werden soll ist in einer falschen Syntax oder zu kurz "
+       "eingegeben worden\n"},
+      {PathFatal(110, "area/echo.sqd", ENOENT, AreaFailure::Missing),
+       "zalvaris: Fehler 110: Die angegebene MsgArea kann nicht ge\x94" "ffnet werden (nicht vorhanden): "
+       "area/echo.sqd: No such file or directory\n"},
+      {area, "zalvaris: Fehler 110: Die angegebene MsgArea kann nicht ge\x94" "ffnet werden (MSGTYPE JAM ist weder "
+             "SQUISH noch SDM): msgbase/kosten\n"},
+      {PathFatal(110, "area/echo", 0, AreaFailure::NotSquish),
+       "zalvaris: Fehler 110: Die angegebene MsgArea kann nicht ge\x94" "ffnet werden (keine oder eine besch\x84" "digte "
+       "Squish-Area): area/echo\n"},
+      {TimeFileFatal(FatalCause::TimeFileOpen, "xenia/\x1b[2Jline1.tim", ENOENT),
+       "zalvaris: Fehler 255: Kann die Zeitdatei nicht \x94" "ffnen: xenia/?[2Jline1.tim: No such file or directory\n"},
+      {IncompleteZoneFatal(2, "TB_2_TARIFDAUER_3"),
+       "zalvaris: Fehler 3: Die Tarifzone 2 im Zalvaris.cfg ist unvollst\x84ndig (TB_2_TARIFDAUER_3)\n"},
+      {NumberedFatal(89),
+       "zalvaris: Fehler 89: Die Version des Config Files stimmt nicht mit der ben\x94tigten \x81" "berein (ben\x94tigt "
+       "V0.08, eingelesen V0.07)\n"},
+      {UsageFatal("/TAG=Samstach: kein Wochentag"), "zalvaris: Fehler 255: /TAG=Samstach: kein Wochentag\n"},
+      {NumberedFatal(150), "zalvaris: Watchdog : Das \x81" "bergebene Datum ist noch nicht erreicht\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FatalPlainLine(c.fatal, "V0.07"), c.line);
 }

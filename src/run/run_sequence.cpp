@@ -19,6 +19,7 @@
 #include "reports/report_exports.h"
 #include "reports/reports.h"
 #include "run/command_line.h"
+#include "run/configuration_check.h"
 #include "run/console_pages.h"
 #include "run/fatal_error.h"
 #include "run/output_mode.h"
@@ -29,6 +30,7 @@
 #include "util/version.h"
 #include "vocabulary/report_request.h"
 #include "vocabulary/trace.h"
+#include "vocabulary/warnings.h"
 
 namespace {
 
@@ -37,14 +39,16 @@ constexpr int kRunStopwatch = 0;
 // Everything one run owns. Each step gets what it reads as a constant and what it fills as a
 // reference; nothing of it is global.
 struct Run {
-  Run(Console& console, OutputMode mode)
-      : console(console), mode(mode), lines(STDOUT_FILENO, console.utf8()), errorLines(STDERR_FILENO, console.utf8()) {}
+  Run(Console& console, OutputMode mode, Warnings& warnings)
+      : console(console), mode(mode), lines(STDOUT_FILENO, console.utf8()), errorLines(STDERR_FILENO, console.utf8()),
+        warnings(warnings) {}
   bool plain() const { return mode == OutputMode::PlainLines; }
 
   Console& console;
   const OutputMode mode;
   const PlainOutput lines;       // plain mode's progress
   const PlainOutput errorLines;  // plain mode's failure line
+  Warnings& warnings;
   Trace trace;
   Config config;
   ReportRequest request;
@@ -77,7 +81,7 @@ class ConsoleConfigProgress : public ConfigReadProgress {
 class ReadingSink : public CallSink {
  public:
   ReadingSink(const Run& run, ProgressView& view)
-      : context_{run.config, run.request, run.trace, view}, view_(view), exports_(context_) {}
+      : context_{run.config, run.request, run.trace, view}, view_(view), exports_(context_), warnings_(run.warnings) {}
 
   const ReportContext& context() const { return context_; }
   ReportExports& exports() { return exports_; }
@@ -101,6 +105,10 @@ class ReadingSink : public CallSink {
     if (context_.config.zwischenBericht == 0 || context_.request.kind == NodeAlle) return {};
     return Zwischenbericht(context_, path, totals.fileCalls, totals.fileUnits, totals.fileSeconds);
   }
+  void LongCall(std::string_view path, int64_t line, int32_t seconds) override {
+    warnings_.Warn(FileLine(path, line), "eine Verbindung von " + std::to_string(seconds) +
+                                             " Sekunden, l\x84nger als ein Tag: gez\x84hlt wie gelesen; ist die Zeile besch\x84" "digt?");
+  }
 
  private:
   ReportContext context_;
@@ -108,6 +116,7 @@ class ReadingSink : public CallSink {
   ReportExports exports_;
   SingleReport singleReport_;
   std::string_view timeFilePath_;
+  Warnings& warnings_;
 };
 
 // /DEBUG as the first word traces the whole run, starting with the words it was given.
@@ -130,7 +139,7 @@ Status StartTraceFromFirstWord(Run& run, const Words& words) {
 Status ReadConfiguration(Run& run) {
   if (Status traced = run.trace.Log(" Main: Lese das Configfile aus"); !traced.ok()) return traced;
   ConsoleConfigProgress progress(run.plain() ? nullptr : &run.console);
-  if (Status read = Config_Lesen(run.config, progress, run.trace); !read.ok()) return read;
+  if (Status read = Config_Lesen(run.config, progress, run.trace, run.warnings); !read.ok()) return read;
   if (Status traced = run.trace.Log(" Main: Pr\x81" "fe die eingelesene Configversion"); !traced.ok()) return traced;
   if (run.config.version.view() != kRequiredConfigVersion) return NumberedFatal(89);
   if (auto problem = FirstIncompleteZone(run.config)) return IncompleteZoneFatal(problem->zone, problem->key);
@@ -200,12 +209,20 @@ Status EndOfRun(const Run& run, int exitCode) {
   return run.trace.Log("Programm wird beendet mit Errorcode -> " + std::to_string(exitCode));
 }
 
-// --help and --version as the first word answer at once and need no configuration, so that they
-// work wherever a sysop asks them; both are plain text. True when the word was one of them.
+// --help (-h) and --version (-V) as the first word answer at once and need no configuration, so
+// that they work wherever a sysop asks them; both are plain text. True when the word was one of
+// them.
 bool AnsweredUnixOption(Console& console, const Words& words) {
-  if (words.size() < 2 || (words[1] != "--help" && words[1] != "--version")) return false;
-  console.Write(words[1] == "--help" ? HelpText() : VersionLine());
-  return true;
+  if (words.size() < 2) return false;
+  if (words[1] == "--help" || words[1] == "-h") {
+    console.Write(HelpText());
+    return true;
+  }
+  if (words[1] == "--version" || words[1] == "-V") {
+    console.Write(VersionLine());
+    return true;
+  }
+  return false;
 }
 
 // The fixed sequence of a run, from the trace switch to the closing line. exitCode is set for a
@@ -270,14 +287,18 @@ bool ColourWanted() {
 
 int ZalvarisMain(int argc, char** argv) {
   HandleInterruptions();
-  Console console(STDOUT_FILENO, LocaleIsUtf8(), ColourWanted());
+  const bool utf8 = LocaleIsUtf8();
   Words words(argv, argv + argc);
   OutputMode mode = OutputMode::EveryCallScreen;
   if (Status chosen = ChooseOutputMode(words, mode); !chosen.ok())
-    return PlainFatalError(chosen.fatal(), PlainOutput(STDOUT_FILENO, console.utf8()),
-                           PlainOutput(STDERR_FILENO, console.utf8()), Trace(), "");
+    return PlainFatalError(chosen.fatal(), PlainOutput(STDOUT_FILENO, utf8), PlainOutput(STDERR_FILENO, utf8), Trace(), "");
+  if (words.size() > 1 && words[1] == "--check") return CheckConfiguration(utf8);
+  Console console(STDOUT_FILENO, utf8, ColourWanted());
+  // With plain lines each warning is written as it occurs; below a screen the warnings wait for
+  // the closing line, so that they are the last thing the sysop sees.
+  Warnings warnings(mode == OutputMode::PlainLines, utf8, STDERR_FILENO);
   // The configuration holds up to 25,000 prefixes: the run lives on the heap, not the stack.
-  auto run = std::make_unique<Run>(console, mode);
+  auto run = std::make_unique<Run>(console, mode, warnings);
   int exitCode = 0;
   Status status = RunSequence(*run, words, exitCode);
   if (!status.ok()) {
@@ -287,5 +308,6 @@ int ZalvarisMain(int argc, char** argv) {
                             : FatalError(status.fatal(), console, run->trace, run->config.version.view());
   }
   console.Flush();
+  warnings.WriteCollected();
   return exitCode;
 }

@@ -13,5 +13,13 @@ std::string WatchdogPattern(std::string_view value, std::string_view today);
 // has no leading digits matches anything, and so does a part that is missing.
 bool DateWatchdog(std::string_view pattern, std::string_view today);
 
-// True when the name (any case) is the German name of today's weekday.
+// True when the name (any case) is the German name of today's weekday; Sonnabend is Samstag.
 bool WeekdayWatchdog(std::string_view name, std::string_view today);
+
+// Why a /DATUM= value can never be met as the sysop meant it, or empty when it can: it must be
+// LDOM, LASTDAYOFMONTH or dd.mm.yy, each part a joker "*" or a number (day 1 to 31, month 1 to
+// 12, year of two digits or 1980 to 2079; parts at the end may be left out), and a day that its
+// month has. Without the check a mistyped pattern would match every day.
+std::string DatePatternProblem(std::string_view value);
+// Why a /TAG= value names no weekday, or empty when it does.
+std::string WeekdayProblem(std::string_view name);

@@ -1,5 +1,7 @@
 #include "vocabulary/trace.h"
 
+#include <cerrno>
+
 #include "util/calendar.h"
 #include "util/output_file.h"
 
@@ -16,8 +18,12 @@ std::string TraceLine(std::string_view date, std::string_view time, std::string_
 
 Status Trace::Log(std::string_view text) const {
   if (!on_) return {};
+  errno = 0;
   OutputFile file(kTraceFile, "ab");
   bool written = file.ok() && file.Write(TraceLine(CurrentDate(), CurrentTime(), text));
   if (file.Close() && written) return {};
-  return TraceWriteFatal();
+  Fatal failed = TraceWriteFatal();
+  failed.path = kTraceFile;
+  failed.systemError = errno;
+  return failed;
 }

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -97,42 +98,43 @@ TEST(PlainLines, EveryReportKindWritesTextOnlyAndNamesItsFiles) {
 // Each failure: one line on standard error with its number and the screen's German text, nothing
 // that acts on a terminal, and the exit code the screen's run ends with.
 TEST(PlainLines, EveryFailureIsOneLineWithItsNumber) {
+  std::string gone = ConfigWith("XENIATIMEFILE calls.tim\r\n");
+  gone.replace(gone.find("KOSTLOG rep"), 11, "KOSTLOG gone/rep");
   struct Case {
     const char* what;
     std::vector<std::string> words;
-    const char* config;  // nullptr: the run's usual configuration
+    std::optional<std::string> config;  // the run's usual one when not given; "" for none at all
     int exitCode;
     const char* line;
   };
   const Case cases[] = {
-      {"no Zalvaris.cfg", {"MR"}, "", 1, "zalvaris: Fehler 1: Kann Zalvaris.cfg nicht \xC3\xB6" "ffnen\n"},
+      {"no Zalvaris.cfg", {"MR"}, "", 1,
+       "zalvaris: Fehler 1: Kann Zalvaris.cfg nicht \xC3\xB6" "ffnen: Zalvaris.cfg: No such file or directory\n"},
       {"wrong version", {"MR"}, "VERSION V0.07\r\n", 89,
-       "zalvaris: Fehler 89: Die Version des Config Files stimmt nicht mit der ben\xC3\xB6tig- ten \xC3\xBC"
-       "berein. \xC2\xB7 Abhilfe : Vergewissern Sie sich, das der Versions Paramater im Zalvaris.cfg File den "
-       "richtigen Wert hat, oder verwenden sie die ben\xC3\xB6tigte Configurationsdatei f\xC3\xBCr Zalvaris. "
-       "-\xE2\x96\xA0- Ben\xC3\xB6tigte Versionsnummer -> V0.08 -\xE2\x96\xA0- Eingelesene Versionsnummer -> V0.07\n"},
-      {"wrong date", {"TR", "32", "03", "96"}, nullptr, 100, "zalvaris: Fehler 100: Falsche Angabe im Datum gefunden !!\n"},
-      {"node report without node", {"NMR"}, nullptr, 101,
+       "zalvaris: Fehler 89: Die Version des Config Files stimmt nicht mit der ben\xC3\xB6tigten \xC3\xBC"
+       "berein (ben\xC3\xB6tigt V0.08, eingelesen V0.07)\n"},
+      {"wrong date", {"TR", "32", "03", "96"}, {}, 100, "zalvaris: Fehler 100: Falsche Angabe im Datum gefunden !!\n"},
+      {"node report without node", {"NMR"}, {}, 101,
        "zalvaris: Fehler 101: Die Nodeangabe die berechnet werden soll ist in einer falschen Syntax oder zu kurz "
        "eingegeben worden\n"},
-      {"only switches", {"/DEBUG"}, nullptr, 102,
+      {"only switches", {"/DEBUG"}, {}, 102,
        "zalvaris: Fehler 102: Es wurden nur Komandoschalter angegeben. Zur korekten Funktion ist aber auch ein "
        "Parameter n\xC3\xB6tig...\n"},
-      {"report directory missing", {"MR", "03", "96"}, "gone", 2, "zalvaris: Fehler 2: Kann den Bericht nicht schreiben\n"},
-      {"time file missing", {"MR", "03", "96"}, "missing", 255, "zalvaris: Fehler 255: Kann missing.tim nicht \xC3\xB6" "ffnen\n"},
-      {"message area missing", {"/MAIL", "MR", "03", "96"}, "mail", 110,
-       "zalvaris: Fehler 110: Die angegebene MsgArea kann nicht ge\xC3\xB6" "ffnet werden\n"},
+      {"report directory missing", {"MR", "03", "96"}, gone, 2,
+       "zalvaris: Fehler 2: Kann den Bericht nicht schreiben: gone/rep/Maerz.096: No such file or directory\n"},
+      {"time file missing", {"MR", "03", "96"}, ConfigWith("XENIATIMEFILE missing.tim\r\n"), 255,
+       "zalvaris: Fehler 255: Kann die Zeitdatei nicht \xC3\xB6" "ffnen: missing.tim: No such file or directory\n"},
+      {"message area missing", {"/MAIL", "MR", "03", "96"},
+       ConfigWith("XENIATIMEFILE calls.tim\r\nMSGTYPE SDM\r\nMSGPFAD nowhere\r\n"), 110,
+       "zalvaris: Fehler 110: Die angegebene MsgArea kann nicht ge\xC3\xB6" "ffnet werden (nicht vorhanden): nowhere: "
+       "No such file or directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     PrepareRun(dir);
-    std::string config = c.config == nullptr ? "" : c.config;
-    if (config == "gone") dir.Write("Zalvaris.cfg", ConfigWith("KOSTLOG gone/rep\r\nXENIATIMEFILE calls.tim\r\n"));
-    else if (config == "missing") dir.Write("Zalvaris.cfg", ConfigWith("XENIATIMEFILE missing.tim\r\n"));
-    else if (config == "mail") dir.Write("Zalvaris.cfg", ConfigWith("XENIATIMEFILE calls.tim\r\nMSGTYPE SDM\r\nMSGPFAD nowhere\r\n"));
-    else if (c.config != nullptr) dir.Write("Zalvaris.cfg", config);
-    if (c.config != nullptr && config.empty()) std::remove((dir.path() + "/Zalvaris.cfg").c_str());
+    if (c.config) dir.Write("Zalvaris.cfg", *c.config);
+    if (c.config && c.config->empty()) std::remove((dir.path() + "/Zalvaris.cfg").c_str());
     RunResult plain = dir.Run(c.words, Mode("plain"));
     EXPECT_EQ(plain.exitCode, c.exitCode);
     EXPECT_EQ(plain.err, c.line);
@@ -163,11 +165,13 @@ TEST(OutputMode, TheOptionWinsAndAnUnknownValueIsAUsageError) {
   RunResult option = dir.Run({"--screen=bunt", "MR"}, Mode("every"));
   EXPECT_EQ(option.exitCode, 255);
   EXPECT_EQ(option.out, "");
-  EXPECT_EQ(option.err, "zalvaris: --screen=bunt: unbekannte Bildschirmausgabe; erlaubt sind auto, paced, plain und every\n");
+  EXPECT_EQ(option.err,
+            "zalvaris: Fehler 255: --screen=bunt: unbekannte Bildschirmausgabe; erlaubt sind auto, paced, plain und every\n");
   RunResult environment = dir.Run({"MR"}, Mode("Every"));
   EXPECT_EQ(environment.exitCode, 255);
   EXPECT_EQ(environment.err,
-            "zalvaris: ZALVARIS_SCREEN=Every: unbekannte Bildschirmausgabe; erlaubt sind auto, paced, plain und every\n");
+            "zalvaris: Fehler 255: ZALVARIS_SCREEN=Every: unbekannte Bildschirmausgabe; erlaubt sind auto, paced, plain "
+            "und every\n");
 }
 
 TEST(OutputMode, NoColorDrawsTheScreenWithoutColours) {
