@@ -50,6 +50,8 @@ class LineReader {
   // The number of the line being handed out (from 1), counted by line feeds, for a warning that
   // names it.
   uint64_t lineNumber() const { return lineNumber_; }
+  // The lines read so far: those ended by a line feed, and at the end a last one without.
+  uint64_t linesRead() const { return lineNumber_ - 1 + (lastLineUnended_ ? 1 : 0); }
 
  private:
   static constexpr size_t kBlockSize = 64 * 1024;
@@ -76,6 +78,7 @@ class LineReader {
   bool atEnd_ = false;
   bool failed_ = false;
   uint64_t lineNumber_ = 1;
+  bool lastLineUnended_ = false;
 };
 
 template <typename Handle>
@@ -122,6 +125,7 @@ LineReader::Result LineReader::ForEachLine(Wanted wanted, Handle handle) {
     if (!HandOn(line, line + whole, false, handle)) return Result::Stopped;
     start_ = line + whole;
     if (atEnd_) {
+      lastLineUnended_ = end_ > start_;
       if (end_ > start_ && !HandOn(start_, end_, true, handle)) return Result::Stopped;
       start_ = end_;
       return failed_ ? Result::Error : Result::End;

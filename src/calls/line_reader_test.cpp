@@ -106,3 +106,25 @@ TEST(LineReaderTest, AFileThatCannotBeReadIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines a file had, as the plain lines of a run report them: with and without a line end on
+// the last, empty lines among them, and lines that the question turned away.
+TEST(LineReaderTest, CountsEveryLineReadWhetherWantedOrNot) {
+  struct Case {
+    const char* bytes;
+    uint64_t lines;
+  };
+  for (const Case& c : {Case{"", 0}, Case{"a\n", 1}, Case{"a\r\nb\r\n", 2}, Case{"a\n\nlast", 3}, Case{"\n\n\n", 3}}) {
+    TempFile file(c.bytes);
+    int fd = open(file.path().c_str(), O_RDONLY);
+    LineReader reader(fd);
+    EXPECT_EQ(reader.ForEachLine([](const char*, size_t) { return false; }, [](PaddedLine) { return true; }),
+              LineReader::Result::End);
+    EXPECT_EQ(reader.linesRead(), c.lines) << c.bytes;
+    close(fd);
+  }
+}
+
+}  // namespace

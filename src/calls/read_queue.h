@@ -23,7 +23,7 @@ struct ReadItem {
   Kind kind = Kind::Call;
   uint8_t times = 1;
   int16_t file = 0;
-  uint32_t line = 0;  // a call's line number in its time file
+  uint32_t line = 0;  // a call's line number in its time file; the lines a finished file had
   CallRecord call;
   // The number the call's line dialled (at most kMaxLineLength bytes are kept), empty unless the
   // counting side asks for it.

@@ -112,16 +112,18 @@ class OpenTimeFile {
   int fd_;
 };
 
-// Pushes an item of kind for file; false when the reading is to end.
-bool PushFileItem(ItemHandOver& items, ReadItem::Kind kind, int file) {
+// Pushes an item of kind for file (with the lines it had, when it was read to its end); false when
+// the reading is to end.
+bool PushFileItem(ItemHandOver& items, ReadItem::Kind kind, int file, uint64_t lines = 0) {
   ReadItem item;
   item.kind = kind;
   item.file = static_cast<int16_t>(file);
+  item.line = static_cast<uint32_t>(lines);
   return items.Push(item);
 }
 
-// Reads the lines of an open time file; false when the reading is to end.
-bool ReadLines(Reading& reading, const Field<99>& path, int fd, ItemHandOver& items, Status& status) {
+// Reads the lines of an open time file, and counts them; false when the reading is to end.
+bool ReadLines(Reading& reading, const Field<99>& path, int fd, ItemHandOver& items, Status& status, uint64_t& lines) {
   // Whatever was read is handed on before the reader waits for more: the mailer may be writing.
   LineReader reader(fd, [&items] { items.Flush(); });
   // Most lines of a time file lie outside the requested period: they are turned away from a few
@@ -130,6 +132,7 @@ bool ReadLines(Reading& reading, const Field<99>& path, int fd, ItemHandOver& it
   LineReader::Result result = reader.ForEachLine(
       wanted, [&](PaddedLine line) { return ReadLine(reading, line, reader.lineNumber(), items, status); });
   if (result == LineReader::Result::Error) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
+  lines = reader.linesRead();
   return result == LineReader::Result::End;
 }
 
@@ -140,8 +143,9 @@ bool ReadTimeFile(Reading& reading, int file, ItemHandOver& items, Status& statu
   if (!open.opened()) status = TimeFileFatal(FatalCause::TimeFileOpen, path.view(), errno);
   else if (!open.readable()) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
   if (!status.ok() || !PushFileItem(items, ReadItem::Kind::FileStarted, file)) return false;
-  if (!ReadLines(reading, path, open.fd(), items, status)) return false;
-  return PushFileItem(items, ReadItem::Kind::FileFinished, file);
+  uint64_t lines = 0;
+  if (!ReadLines(reading, path, open.fd(), items, status, lines)) return false;
+  return PushFileItem(items, ReadItem::Kind::FileFinished, file, lines);
 }
 
 // The fatal errors of memory that cannot be had and of an unknown failure.
@@ -211,6 +215,7 @@ Status Count(Counting& counting, ReadItem& item) {
       return {};
     }
     case ReadItem::Kind::FileFinished: {
+      totals.fileLines = item.line;
       Status finished = counting.sink.TimeFileFinished(path.view(), totals);
       ResetFileTotals(totals);
       return finished;

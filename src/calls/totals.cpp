@@ -46,4 +46,5 @@ void ResetFileTotals(CallTotals& totals) {
   totals.fileCalls = 0;
   totals.fileUnits = 0;
   totals.fileSeconds = 0;
+  totals.fileLines = 0;
 }

@@ -24,6 +24,7 @@ struct CallTotals {
   int32_t fileCalls = 0;
   int64_t fileUnits = 0;
   int64_t fileSeconds = 0;
+  int64_t fileLines = 0;  // the lines of the current file, known when it was read to its end
   int32_t zoneCalls[kZoneCount] = {};  // the counted calls of each tariff zone
 };
 

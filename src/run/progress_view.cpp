@@ -73,8 +73,8 @@ class PlainProgress : public ProgressView {
   void TimeFileStarted(std::string_view) override {}
   void CallCounted(const CallTotals&, const CallRecord&) override {}
   void TimeFileFinished(std::string_view path, const CallTotals& totals) override {
-    output_.Line("Zeitdatei " + std::string(path) + ": " + std::to_string(totals.fileCalls) +
-                 " Verbindungen gez\x84hlt");
+    output_.Line("Zeitdatei " + std::string(path) + ": " + std::to_string(totals.fileLines) + " Zeilen gelesen, " +
+                 std::to_string(totals.fileCalls) + " Verbindungen gez\x84hlt");
   }
   void RunFinished(double seconds, const CallTotals& totals) override {
     char text[160];

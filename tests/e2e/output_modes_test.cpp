@@ -53,7 +53,7 @@ TEST(PlainLines, AMonthReportTellsWhatItDoesReadsAndWrites) {
   EXPECT_EQ(run.err, "");
   const std::string head =
       "Erstelle Monatsreport (MR 03 96): Telefonkostenabrechnung f\xC3\xBCr : Maerz 96\n"
-      "Zeitdatei calls.tim: 3 Verbindungen gez\xC3\xA4hlt\n"
+      "Zeitdatei calls.tim: 3 Zeilen gelesen, 3 Verbindungen gez\xC3\xA4hlt\n"
       "Zwischenbericht: rep/zwischen.ber\n"
       "Bericht: rep/Maerz.096\n"
       "CSV-Export: rep/Maerz.096.csv\n"
