@@ -75,9 +75,9 @@ std::vector<Call> ReadCalls(const std::string& path) {
 
 HourlyUnits UnitsOf(const BenchZone& benchZone) {
   TariffZone zone;
-  for (int band = 0; band < 5; ++band) zone.tarifDauer[band] = benchZone.lengths[band];
-  zone.wochenStruct = kBenchWeekdayPlan;
-  zone.wochenendStruct = kBenchWeekendPlan;
+  for (int band = 0; band < 5; ++band) zone.unitSeconds[band] = benchZone.lengths[band];
+  zone.weekdayBands = kBenchWeekdayPlan;
+  zone.weekendBands = kBenchWeekendPlan;
   return HourlyUnitsOf(zone);
 }
 

@@ -6,7 +6,7 @@
 
 CostTables PrepareCosting(const Config& config) {
   CostTables tables;
-  tables.ownCountryCode = CodeKeyOf(config.landesCode.view());
+  tables.ownCountryCode = CodeKeyOf(config.countryCode.view());
   tables.highestDomesticZone = config.highestDomesticZone;
   tables.highestForeignZone = config.highestForeignZone;
   tables.zoneIndex = ZoneIndex(config);

@@ -82,8 +82,8 @@ TEST_F(CallCostTest, ZoneFromCountryOrAreaCode) {
 }
 
 TEST_F(CallCostTest, WithoutForeignZonesForeignCallsGoToTheHighestDomesticZone) {
-  config->zones[3].ausland = 0;
-  config->zones[4].ausland = 0;
+  config->zones[3].foreign = 0;
+  config->zones[4].foreign = 0;
   FinishTariffTables(*config);
   Reindex();
   EXPECT_EQ(config->highestForeignZone, 0);
@@ -112,14 +112,14 @@ TEST_F(CallCostTest, CostCallOnHolidaysAndAcrossMidnight) {
 }
 
 TEST_F(CallCostTest, AUnitTooShortToCountEndsTheLoop) {
-  config->zones[0].tarifDauer[0] = 0.5f;
+  config->zones[0].unitSeconds[0] = 0.5f;
   Reindex();
   // 0.5 s no longer lowers 2^25 s in single precision: the rest is charged in one step.
   EXPECT_EQ(Units(0, Second(10, 0, 0), 1 << 25, 0), 1 << 26);
 }
 
 TEST_F(CallCostTest, ABandWithoutUnitLengthIsFatalErrorThree) {
-  config->zones[0].tarifDauer[0] = 0.0f;
+  config->zones[0].unitSeconds[0] = 0.0f;
   Reindex();
   CallRecord call = ParseTimeFileLine(*config, "08 Jan 1996 10:01:11  Mailed +49-241-1 (1:2/3) OK 1:01 min.");
   Status costed = CostCall(tables, call);
@@ -137,7 +137,7 @@ int UnitByUnit(const TariffZone& zone, int startSecond, int32_t connectSeconds, 
   do {
     ++units;
     int band = BandOf(zone, static_cast<int>(position) / 3600, weekendOrHoliday != 0);
-    float length = zone.tarifDauer[band - 1];
+    float length = zone.unitSeconds[band - 1];
     position += length;
     remaining -= length;
     if (position > 86399.0) position -= 86400.0;
@@ -150,9 +150,9 @@ TEST_F(CallCostTest, UnitsAsCountedOneByOne) {
   const char* plans[] = {"445553333111222222333444", "123451234512345123451234", kWeekdayPlan};
   for (int round = 0; round < 200; ++round) {
     TariffZone& zone = config->zones[1];
-    for (float& length : zone.tarifDauer) length = static_cast<float>(1 + random() % 4000) / 16.0f;
-    zone.wochenStruct = plans[random() % 3];
-    zone.wochenendStruct = plans[random() % 3];
+    for (float& length : zone.unitSeconds) length = static_cast<float>(1 + random() % 4000) / 16.0f;
+    zone.weekdayBands = plans[random() % 3];
+    zone.weekendBands = plans[random() % 3];
     Reindex();
     for (int call = 0; call < 200; ++call) {
       int start = static_cast<int>(random() % 86400);
@@ -169,11 +169,11 @@ int OrderedSearch(const Config& config, std::string_view countryCode, std::strin
   int domestic = config.highestDomesticZone, foreign = config.highestForeignZone;
   auto search = [&](int from, int to, std::string_view code, int fallback) {
     for (int z = from; z <= to; ++z)
-      for (int i = 0; i < config.zones[z].vorwahlCount; ++i)
-        if (config.zones[z].vorwahl[i] == code) return z;
+      for (int i = 0; i < config.zones[z].prefixCount; ++i)
+        if (config.zones[z].prefixes[i] == code) return z;
     return fallback;
   };
-  if (countryCode == config.landesCode.view() || countryCode == "-")
+  if (countryCode == config.countryCode.view() || countryCode == "-")
     return search(0, domestic, areaCode, domestic);
   if (foreign <= domestic) return domestic;
   return search(domestic + 1, foreign, countryCode, foreign);
@@ -188,12 +188,12 @@ TEST(ZoneIndexTest, GivesTheZoneOfTheOrderedSearch) {
   };
   for (int round = 0; round < 40; ++round) {
     auto config = std::make_unique<Config>();
-    config->landesCode = "49-";
+    config->countryCode = "49-";
     for (int z = 0; z < kZoneCount; ++z) {
       TariffZone& zone = config->zones[z];
-      zone.ausland = random() % 3 == 0;
-      zone.vorwahlCount = static_cast<int32_t>(random() % 60);
-      for (int i = 0; i < zone.vorwahlCount; ++i) zone.vorwahl[i] = code(zone.ausland);
+      zone.foreign = random() % 3 == 0;
+      zone.prefixCount = static_cast<int32_t>(random() % 60);
+      for (int i = 0; i < zone.prefixCount; ++i) zone.prefixes[i] = code(zone.foreign);
     }
     config->highestDomesticZone = static_cast<uint8_t>(random() % kZoneCount);
     config->highestForeignZone = static_cast<uint8_t>(random() % kZoneCount);

@@ -13,7 +13,7 @@ bool SelectedByRules(const CallDate& call, bool nodeBegins, const SelectionValue
   const int D = request.day, M = request.month, Y = request.year;
   const bool noNode = request.node.empty();
   const bool nodeRule = NodeTakesPart(request) && nodeBegins;
-  if (kind < VMonat) {
+  if (kind < ShiftedMonthReport) {
     if (D != 0 && noNode && call.day == D && call.month == M && call.year == Y) return true;
     if (D == 0 && M == 0 && noNode && call.year == Y) return true;
     if (D == 0 && M != 0 && noNode && call.month == M && call.year == Y) return true;
@@ -21,7 +21,7 @@ bool SelectedByRules(const CallDate& call, bool nodeBegins, const SelectionValue
     if (nodeRule && M == 0 && call.year == Y) return true;
     return false;
   }
-  if (kind <= VMonatTMJ)
+  if (kind <= ShiftedMonthReportDMY)
     return (call.year == Y && call.month == M && call.day >= D) ||
            (call.year == request.nextYear && call.month == request.nextMonth && call.day <= D - 1);
   if (IsSingleConnectionKind(kind))
@@ -59,7 +59,7 @@ int WeekEntriesMatching(const CallDate& date, const SelectionValues& request) {
 }
 
 bool MayBeCounted(const CallDate& date, const SelectionValues& request) {
-  if (request.kind == NodeAlle) return true;
+  if (request.kind == AllNodesReport) return true;
   if (IsWeekKind(request.kind)) return WeekEntriesMatching(date, request) > 0;
   return SelectedByRules(date, true, request);
 }

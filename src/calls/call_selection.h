@@ -14,7 +14,7 @@
 
 // The request as numbers, worked out once per run.
 struct SelectionValues {
-  int kind = Keiner;
+  int kind = NoReport;
   int day = 0;
   int month = 0;
   int year = 0;

@@ -42,36 +42,36 @@ struct SelectionCase {
 
 TEST(CallSelectionTest, EachRuleJustInsideAndJustOutside) {
   const SelectionCase cases[] = {
-      {"day", Request(TagTMJ, 17, 3, 96), "17.03.96", "1:1/1", true},
-      {"day before", Request(TagTMJ, 17, 3, 96), "16.03.96", "1:1/1", false},
-      {"day, other year", Request(TagTMJ, 17, 3, 96), "17.03.95", "1:1/1", false},
-      {"year", Request(JahrJ, 0, 0, 96), "31.12.96", "1:1/1", true},
-      {"year after", Request(JahrJ, 0, 0, 96), "01.01.97", "1:1/1", false},
-      {"year 2000", Request(JahrJ, 0, 0, 0), "01.01.00", "1:1/1", true},
-      {"year 2000, not 1999", Request(JahrJ, 0, 0, 0), "31.12.99", "1:1/1", false},
-      {"month", Request(MonatMJ, 0, 3, 96), "31.03.96", "1:1/1", true},
-      {"month after", Request(MonatMJ, 0, 3, 96), "01.04.96", "1:1/1", false},
-      {"node month", Request(NodeMonatNMJ, 0, 3, 96, "2:24"), "01.03.96", "2:240/5", true},
-      {"node month, node differs", Request(NodeMonatNMJ, 0, 3, 96, "2:24"), "01.03.96", "2:2/40", false},
-      {"node month, case differs", Request(NodeMonatNMJ, 0, 3, 96, "2:24"), "01.03.96", "2:24@FIDO", true},
-      {"node month, month after", Request(NodeMonatNMJ, 0, 3, 96, "2:24"), "01.04.96", "2:2410/1", false},
-      {"node year", Request(NodeJahrNJ, 0, 0, 96, "2:2410/35"), "31.12.96", "2:2410/35.7", true},
-      {"node year, year after", Request(NodeJahrNJ, 0, 0, 96, "2:2410/35"), "01.01.97", "2:2410/35", false},
-      {"node of one character selects nothing", Request(NodeJahrNJ, 0, 0, 96, "2"), "01.01.96", "2:2410/35", false},
-      {"node names compare case-sensitively", Request(NodeJahrNJ, 0, 0, 96, "ab"), "01.01.96", "AB", false},
-      {"shifted month, first day", Request(VMonatTMJ, 15, 3, 96, "", 4, 96), "15.03.96", "", true},
-      {"shifted month, day before", Request(VMonatTMJ, 15, 3, 96, "", 4, 96), "14.03.96", "", false},
-      {"shifted month, last day", Request(VMonatTMJ, 15, 3, 96, "", 4, 96), "14.04.96", "", true},
-      {"shifted month, day after", Request(VMonatTMJ, 15, 3, 96, "", 4, 96), "15.04.96", "", false},
-      {"shifted month over December", Request(VMonatTMJ, 10, 12, 96, "", 1, 97), "09.01.97", "", true},
-      {"shifted month over December, year", Request(VMonatTMJ, 10, 12, 96, "", 1, 97), "09.01.96", "", false},
-      {"shifted month over December, start", Request(VMonatTMJ, 10, 12, 96, "", 1, 97), "31.12.96", "", true},
-      {"single connections of a month", Request(EinzelMJ, 0, 3, 96), "31.03.96", "", true},
-      {"single connections, month after", Request(EinzelMJ, 0, 3, 96), "01.04.96", "", false},
-      {"single connections of a year", Request(EinzelMJ, 0, 0, 96), "13.13.96", "", true},
-      {"single connections, year after", Request(EinzelMJ, 0, 0, 96), "01.01.97", "", false},
-      {"all nodes: never by the rules", Request(NodeAlle, 0, 0, 0), "01.01.00", "", false},
-      {"week: never by the rules", Request(WocheTMJ, 17, 3, 96), "17.03.96", "", false},
+      {"day", Request(DayReportDMY, 17, 3, 96), "17.03.96", "1:1/1", true},
+      {"day before", Request(DayReportDMY, 17, 3, 96), "16.03.96", "1:1/1", false},
+      {"day, other year", Request(DayReportDMY, 17, 3, 96), "17.03.95", "1:1/1", false},
+      {"year", Request(YearReportY, 0, 0, 96), "31.12.96", "1:1/1", true},
+      {"year after", Request(YearReportY, 0, 0, 96), "01.01.97", "1:1/1", false},
+      {"year 2000", Request(YearReportY, 0, 0, 0), "01.01.00", "1:1/1", true},
+      {"year 2000, not 1999", Request(YearReportY, 0, 0, 0), "31.12.99", "1:1/1", false},
+      {"month", Request(MonthReportMY, 0, 3, 96), "31.03.96", "1:1/1", true},
+      {"month after", Request(MonthReportMY, 0, 3, 96), "01.04.96", "1:1/1", false},
+      {"node month", Request(NodeMonthReportNMY, 0, 3, 96, "2:24"), "01.03.96", "2:240/5", true},
+      {"node month, node differs", Request(NodeMonthReportNMY, 0, 3, 96, "2:24"), "01.03.96", "2:2/40", false},
+      {"node month, case differs", Request(NodeMonthReportNMY, 0, 3, 96, "2:24"), "01.03.96", "2:24@FIDO", true},
+      {"node month, month after", Request(NodeMonthReportNMY, 0, 3, 96, "2:24"), "01.04.96", "2:2410/1", false},
+      {"node year", Request(NodeYearReportNY, 0, 0, 96, "2:2410/35"), "31.12.96", "2:2410/35.7", true},
+      {"node year, year after", Request(NodeYearReportNY, 0, 0, 96, "2:2410/35"), "01.01.97", "2:2410/35", false},
+      {"node of one character selects nothing", Request(NodeYearReportNY, 0, 0, 96, "2"), "01.01.96", "2:2410/35", false},
+      {"node names compare case-sensitively", Request(NodeYearReportNY, 0, 0, 96, "ab"), "01.01.96", "AB", false},
+      {"shifted month, first day", Request(ShiftedMonthReportDMY, 15, 3, 96, "", 4, 96), "15.03.96", "", true},
+      {"shifted month, day before", Request(ShiftedMonthReportDMY, 15, 3, 96, "", 4, 96), "14.03.96", "", false},
+      {"shifted month, last day", Request(ShiftedMonthReportDMY, 15, 3, 96, "", 4, 96), "14.04.96", "", true},
+      {"shifted month, day after", Request(ShiftedMonthReportDMY, 15, 3, 96, "", 4, 96), "15.04.96", "", false},
+      {"shifted month over December", Request(ShiftedMonthReportDMY, 10, 12, 96, "", 1, 97), "09.01.97", "", true},
+      {"shifted month over December, year", Request(ShiftedMonthReportDMY, 10, 12, 96, "", 1, 97), "09.01.96", "", false},
+      {"shifted month over December, start", Request(ShiftedMonthReportDMY, 10, 12, 96, "", 1, 97), "31.12.96", "", true},
+      {"single connections of a month", Request(SingleConnectionsReportMY, 0, 3, 96), "31.03.96", "", true},
+      {"single connections, month after", Request(SingleConnectionsReportMY, 0, 3, 96), "01.04.96", "", false},
+      {"single connections of a year", Request(SingleConnectionsReportMY, 0, 0, 96), "13.13.96", "", true},
+      {"single connections, year after", Request(SingleConnectionsReportMY, 0, 0, 96), "01.01.97", "", false},
+      {"all nodes: never by the rules", Request(AllNodesReport, 0, 0, 0), "01.01.00", "", false},
+      {"week: never by the rules", Request(WeekReportDMY, 17, 3, 96), "17.03.96", "", false},
   };
   for (const SelectionCase& c : cases) {
     EXPECT_EQ(IsCallSelected(Call(c.date, c.node), c.request), c.selected) << c.what;
@@ -85,7 +85,7 @@ TEST(CallSelectionTest, EachRuleJustInsideAndJustOutside) {
 SelectionValues Week(int day, int month, int year) {
   // Seven days from the given one, as the command line would list them.
   static const int kDays[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  SelectionValues values = Request(WocheTMJ, day, month, year);
+  SelectionValues values = Request(WeekReportDMY, day, month, year);
   for (CallDate& entry : values.week) {
     entry = {day, month, year};
     if (++day > kDays[month]) {
@@ -116,7 +116,7 @@ TEST(CallSelectionTest, WeekAcrossMonthAndYearBoundaries) {
 
 TEST(CallSelectionTest, RequestTextsBecomeNumbers) {
   ReportRequest request;
-  request.kind = VMonatTMJ;
+  request.kind = ShiftedMonthReportDMY;
   request.day = "5";
   request.month = "12";
   request.year = "96";
@@ -179,8 +179,8 @@ TEST_F(DayVerdictsTest, TurnsAwayOnlyLinesTheRulesCannotCount) {
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const char* const kMonthTexts[] = {"Jan", "Feb", "Mar", "Dec", "Xyz", "mar", "Ma"};
   const char* const kTwo[] = {"96", "95", "00", "99", " 6", "6 ", "+9", "9a", "--", "07"};
-  const int kinds[] = {Vortag, TagTMJ, MonatMJ, JahrJ, NodeMonatNMJ, NodeJahrNJ, VMonatTMJ, NodeAlle,
-                       WocheTMJ, Einzel, EinzelMJ};
+  const int kinds[] = {DayBeforeReport, DayReportDMY, MonthReportMY, YearReportY, NodeMonthReportNMY, NodeYearReportNY, ShiftedMonthReportDMY, AllNodesReport,
+                       WeekReportDMY, SingleConnectionsReport, SingleConnectionsReportMY};
   const char* const kNodes[] = {"", "2", "2:24"};
   int rejected = 0;
   for (int round = 0; round < 4000; ++round) {
@@ -206,21 +206,21 @@ TEST_F(DayVerdictsTest, TurnsAwayOnlyLinesTheRulesCannotCount) {
 }
 
 TEST_F(DayVerdictsTest, ReadsTheYearAndMonthOfTheRequest) {
-  SelectionValues year = Request(JahrJ, 0, 0, 96);
+  SelectionValues year = Request(YearReportY, 0, 0, 96);
   EXPECT_FALSE(Out(year, LineWithDate("01 Dec 1996")));
   EXPECT_TRUE(Out(year, LineWithDate("01 Dec 1995")));
   EXPECT_TRUE(Out(year, LineWithDate("01 Dec 19 6")));  // year 6, as the rules read it ...
-  EXPECT_FALSE(Out(Request(JahrJ, 0, 0, 6), LineWithDate("01 Dec 19 6")));  // ... and count it
-  SelectionValues month = Request(MonatMJ, 0, 3, 96);
+  EXPECT_FALSE(Out(Request(YearReportY, 0, 0, 6), LineWithDate("01 Dec 19 6")));  // ... and count it
+  SelectionValues month = Request(MonthReportMY, 0, 3, 96);
   EXPECT_FALSE(Out(month, LineWithDate("31 Mar 1996")));
   EXPECT_TRUE(Out(month, LineWithDate("31 Apr 1996")));
   EXPECT_TRUE(Out(month, LineWithDate("31 Mar 1996").substr(0, 27)));  // too short for a call
-  EXPECT_FALSE(Out(Request(NodeAlle, 0, 0, 0), LineWithDate("01 Xyz 1980")));
+  EXPECT_FALSE(Out(Request(AllNodesReport, 0, 0, 0), LineWithDate("01 Xyz 1980")));
 }
 
 // Lines that differ from the line before in one date column only: the verdicts follow each.
 TEST_F(DayVerdictsTest, EachDateColumnCounts) {
-  DayVerdicts days(*config, Request(TagTMJ, 17, 3, 96));
+  DayVerdicts days(*config, Request(DayReportDMY, 17, 3, 96));
   const struct {
     const char* date;
     bool mayBeCounted;
@@ -240,7 +240,7 @@ TEST_F(DayVerdictsTest, EachDateColumnCounts) {
     EXPECT_EQ(DateText(day.date).view(), DateText(CallDateOfLine(line.date)).view());
   }
   // The flag is worked out for a date that may be counted; a Sunday in a year report.
-  DayVerdicts year(*config, Request(JahrJ, 0, 0, 96));
+  DayVerdicts year(*config, Request(YearReportY, 0, 0, 96));
   EXPECT_EQ(year.DayOf(LineWithDate("17 Mar 1996")).weekendOrHoliday, 1);
   EXPECT_EQ(year.DayOf(LineWithDate("18 Mar 1996")).weekendOrHoliday, 0);
   EXPECT_EQ(year.DayOf(LineWithDate("17 Mar 1996")).weekendOrHoliday, 1);
@@ -252,7 +252,7 @@ TEST_F(DayVerdictsTest, RememberedVerdictsAreTheVerdictsAfresh) {
   const char* const kDates[] = {"01 Mar 1996", "01 Mar 1995", "02 Mar 1996", "01 Apr 1996", "01 Mar 19 6",
                                 "01 Xyz 1996", "01 Mar 199a", "31 Dec 1995", "01 Jan 1997", "01 mar 1996",
                                 "01 Mar 1997", "11 Mar 1996", "01 Mar 1896"};
-  const int kinds[] = {MonatMJ, JahrJ, VMonatTMJ, NodeAlle, WocheTMJ, TagTMJ, Keiner};
+  const int kinds[] = {MonthReportMY, YearReportY, ShiftedMonthReportDMY, AllNodesReport, WeekReportDMY, DayReportDMY, NoReport};
   for (int round = 0; round < 200; ++round) {
     SelectionValues request = Request(kinds[pick(7)], 1 + pick(31), 1 + pick(12), 95 + pick(3), "", 1 + pick(12),
                                       95 + pick(3));

@@ -57,7 +57,7 @@ struct Reading {
 // How often the call, whose date may be counted, counts: 0 when the request does not select it.
 int TimesCounted(const Reading& reading, const CallRecord& call) {
   const int kind = reading.request.kind;
-  if (kind == NodeAlle) return 1;
+  if (kind == AllNodesReport) return 1;
   if (IsWeekKind(kind)) return WeekEntriesMatching(call.date, reading.request);
   if (!NodeTakesPart(reading.request)) return 1;
   return IsCallSelected(call, reading.request) ? 1 : 0;
@@ -204,7 +204,7 @@ Status Count(Counting& counting, ReadItem& item) {
       CallRecord& call = item.call;
       if (Status costed = PutUnits(counting.costing, call); !costed.ok()) return costed;
       if (call.connectSeconds > kLongCallSeconds) counting.sink.LongCall(path.view(), item.line, call.connectSeconds);
-      if (counting.kind == NodeAlle) {
+      if (counting.kind == AllNodesReport) {
         AddToNodeList(counting.result.nodes, totals, call);
         return counting.sink.CallCounted(call, item.dialledNumber, totals);
       }

@@ -257,7 +257,7 @@ void PutTexts(CallRecord& call, const Config& config, PaddedLine line, const Cal
     call.areaCode.text[0] = '0';
     PutSpanBehind<1>(call.areaCode, line, places.areaCode);
   } else {
-    call.areaCode = config.zones[0].vorwahl[0].view();
+    call.areaCode = config.zones[0].prefixes[0].view();
   }
 }
 
@@ -306,7 +306,7 @@ CallDate CallDateOfLine(std::string_view line) {
 Field<14> DateText(const CallDate& date) { return Field<14>(ThreeNumbers(date.day, date.month, date.year, '.').view()); }
 
 int WeekendOrHolidayOf(const Config& config, const CallDate& date) {
-  return IsWeekend(date) || IsFeiertag(config, DateText(date).view()) ? 1 : 0;
+  return IsWeekend(date) || IsHoliday(config, DateText(date).view()) ? 1 : 0;
 }
 
 int SecondOfDay(std::string_view time) {

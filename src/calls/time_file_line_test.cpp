@@ -159,7 +159,7 @@ std::string_view TokenAfter(std::string_view line, size_t start, char delimiter)
 }
 
 Field<14> AreaCodeOf(const Config& config, std::string_view line) {
-  Field<14> local(config.zones[0].vorwahl[0].view());
+  Field<14> local(config.zones[0].prefixes[0].view());
   size_t firstRun = line.find('-');
   if (firstRun == std::string_view::npos) return local;
   size_t areaStart = line.find_first_not_of('-', firstRun);

@@ -56,7 +56,7 @@ class TimeFileTest : public ::testing::Test {
     config_->timeFiles[0] = dir_ + "/line1.tim";
     config_->timeFiles[1] = dir_ + "/missing.tim";
     config_->timeFileCount = 1;
-    request_.kind = JahrJ;
+    request_.kind = YearReportY;
     request_.year = "96";
   }
   void TearDown() override {

@@ -327,7 +327,7 @@ HourlyPlan PlanOf(const TariffZone& zone, bool weekendOrHoliday) {
   plan.gridExponent = std::numeric_limits<int>::max();
   for (int hour = 0; hour < kPlanHours; ++hour) {
     int band = BandOf(zone, hour, weekendOrHoliday);
-    float length = zone.tarifDauer[band - 1];
+    float length = zone.unitSeconds[band - 1];
     bool valid = std::isfinite(length) && length > 0.0f;
     plan.band[hour] = band;
     plan.length[hour] = valid ? length : 0.0f;

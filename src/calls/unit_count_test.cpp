@@ -20,9 +20,9 @@ constexpr int32_t kMaxUnits = std::numeric_limits<int32_t>::max();
 TariffZone Zone(std::initializer_list<float> lengths, const char* weekdayPlan, const char* weekendPlan) {
   TariffZone zone;
   int band = 0;
-  for (float length : lengths) zone.tarifDauer[band++] = length;
-  zone.wochenStruct = weekdayPlan;
-  zone.wochenendStruct = weekendPlan;
+  for (float length : lengths) zone.unitSeconds[band++] = length;
+  zone.weekdayBands = weekdayPlan;
+  zone.weekendBands = weekendPlan;
   return zone;
 }
 
@@ -32,8 +32,8 @@ std::string Describe(const TariffZone& zone, int start, int32_t seconds, bool we
   std::ostringstream text;
   text.precision(9);
   text << "lengths";
-  for (float length : zone.tarifDauer) text << " " << length;
-  text << " plan " << (weekend ? zone.wochenendStruct : zone.wochenStruct).view() << " start " << start
+  for (float length : zone.unitSeconds) text << " " << length;
+  text << " plan " << (weekend ? zone.weekendBands : zone.weekdayBands).view() << " start " << start
        << " seconds " << seconds;
   return text.str();
 }
@@ -165,11 +165,11 @@ TEST(UnitCount, AsTheOracleCountsForRandomZonesAndCalls) {
   };
   for (int round = 0; round < 800; ++round) {
     TariffZone zone = Zone({}, plan().c_str(), plan().c_str());
-    for (float& l : zone.tarifDauer) l = length();
-    if (round % 4 == 1) std::fill(std::begin(zone.tarifDauer), std::end(zone.tarifDauer), zone.tarifDauer[0]);
-    if (round % 25 == 7) zone.tarifDauer[pick(5)] = 0.0f;  // a band without a length
+    for (float& l : zone.unitSeconds) l = length();
+    if (round % 4 == 1) std::fill(std::begin(zone.unitSeconds), std::end(zone.unitSeconds), zone.unitSeconds[0]);
+    if (round % 25 == 7) zone.unitSeconds[pick(5)] = 0.0f;  // a band without a length
     const HourlyUnits table = HourlyUnitsOf(zone);
-    float shortest = *std::min_element(std::begin(zone.tarifDauer), std::end(zone.tarifDauer));
+    float shortest = *std::min_element(std::begin(zone.unitSeconds), std::end(zone.unitSeconds));
     double affordable = kOracleUnits * std::max(shortest, 0.05f) / 2.0;
     for (int call = 0; call < 10; ++call) {
       int start = pick(4) == 0 ? 86399 - static_cast<int>(pick(3)) : static_cast<int>(pick(86400));
@@ -178,7 +178,7 @@ TEST(UnitCount, AsTheOracleCountsForRandomZonesAndCalls) {
       float first = table.plan[weekend].length[start / 3600];
       bool firstUnitEnds = static_cast<float>(seconds) - first == static_cast<float>(seconds);
       if (seconds > affordable && !firstUnitEnds) seconds = static_cast<int32_t>(logUniform(affordable));
-      float rounding = zone.tarifDauer[pick(5)];
+      float rounding = zone.unitSeconds[pick(5)];
       if (call % 3 == 0 && rounding > 0.0f) {
         double low = std::ldexp(1.0, LowestBitExponent(rounding) + 22);
         double high = std::min({affordable, 8 * low, double{kMaxUnits}});
@@ -199,18 +199,18 @@ TEST(UnitCount, ShortCallsAsTheOracleCounts) {
                             1.0f / 128, 3.0f + 1.0f / 128, 3600.0f, 86399.0f, 70000.0078125f};
   for (int round = 0; round < 400; ++round) {
     TariffZone zone = Zone({}, "", "");
-    for (float& l : zone.tarifDauer) l = kLengths[pick(std::size(kLengths))];
+    for (float& l : zone.unitSeconds) l = kLengths[pick(std::size(kLengths))];
     std::string plans[2] = {std::string(24, '1'), std::string(24, '1')};
     for (std::string& plan : plans) {
       for (size_t hour = 0; hour < plan.size(); hour += 1 + pick(6)) {
         std::fill(plan.begin() + static_cast<int>(hour), plan.end(), static_cast<char>('1' + pick(5)));
       }
     }
-    zone.wochenStruct = plans[0].c_str();
-    zone.wochenendStruct = plans[1].c_str();
+    zone.weekdayBands = plans[0].c_str();
+    zone.weekendBands = plans[1].c_str();
     const HourlyUnits table = HourlyUnitsOf(zone);
     // The oracle counts every unit.
-    float shortest = *std::min_element(std::begin(zone.tarifDauer), std::end(zone.tarifDauer));
+    float shortest = *std::min_element(std::begin(zone.unitSeconds), std::end(zone.unitSeconds));
     auto affordable = static_cast<int32_t>(std::min(200000.0f, 40000 * shortest));
     for (int call = 0; call < 20; ++call) {
       bool weekend = pick(2) == 0;

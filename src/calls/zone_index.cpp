@@ -8,8 +8,8 @@ namespace {
 uint64_t KeyOf(uint64_t codeKey, PrefixRange range) { return codeKey | uint64_t{static_cast<uint8_t>(range)} << 56; }
 
 size_t PrefixCount(const TariffZone& zone) {
-  if (zone.vorwahlCount <= 0) return 0;
-  return zone.vorwahlCount < kMaxPrefixesPerZone ? static_cast<size_t>(zone.vorwahlCount)
+  if (zone.prefixCount <= 0) return 0;
+  return zone.prefixCount < kMaxPrefixesPerZone ? static_cast<size_t>(zone.prefixCount)
                                                  : kMaxPrefixesPerZone;
 }
 
@@ -30,7 +30,7 @@ ZoneIndex::ZoneIndex(const Config& config) {
   for (int zone = 0; zone <= highestForeign || zone <= highestDomestic; ++zone) {
     PrefixRange range = zone <= highestDomestic ? PrefixRange::Domestic : PrefixRange::Foreign;
     const TariffZone& tariff = config.zones[zone];
-    for (size_t i = 0; i < PrefixCount(tariff); ++i) Insert(CodeKeyOf(tariff.vorwahl[i].view()), range, zone);
+    for (size_t i = 0; i < PrefixCount(tariff); ++i) Insert(CodeKeyOf(tariff.prefixes[i].view()), range, zone);
   }
 }
 

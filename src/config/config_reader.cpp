@@ -39,21 +39,21 @@ void ReadGeneralKeys(Config& c, std::string_view line) {
     // A 51st time file has no room in the table and is left out.
     if (c.timeFileCount < kMaxTimeFiles) c.timeFiles[c.timeFileCount++] = *value;
   }
-  ConfigValue(line, "KOSTLOG", c.kostLog);
+  ConfigValue(line, "KOSTLOG", c.reportDirectory);
   ConfigValue(line, "VERSION", c.version);
-  ConfigValue(line, "LANDESWAEHRUNG", c.landesWaehrung);
+  ConfigValue(line, "LANDESWAEHRUNG", c.currency);
   if (auto value = ConfigValueOf(line, "LANDESCODE")) {
     // Room is kept for the dash: a longer code is cut to four characters.
-    c.landesCode = value->substr(0, c.landesCode.capacity() - 1);
-    c.landesCode.append("-");
+    c.countryCode = value->substr(0, c.countryCode.capacity() - 1);
+    c.countryCode.append("-");
   }
   if (auto value = ConfigValueOf(line, "SMALLLOG")) c.smallLog = Low8(*value);
-  if (auto value = ConfigValueOf(line, "ZWISCHENBERICHT")) c.zwischenBericht = Low8(*value);
+  if (auto value = ConfigValueOf(line, "ZWISCHENBERICHT")) c.interimReport = Low8(*value);
   if (auto value = ConfigValueOf(line, "FEIERTAG")) {
     // Entry 0 stays empty; a 50th holiday has no room and is left out.
-    if (c.feiertagCount + 1 < kHolidaySlots) c.feiertage[++c.feiertagCount] = *value;
+    if (c.holidayCount + 1 < kHolidaySlots) c.holidays[++c.holidayCount] = *value;
   }
-  if (auto value = ConfigValueOf(line, "EINHEITENPREIS")) c.einheitenPreis = ConfigFloat(*value);
+  if (auto value = ConfigValueOf(line, "EINHEITENPREIS")) c.unitPrice = ConfigFloat(*value);
 }
 
 template <size_t N>
@@ -68,16 +68,16 @@ void ReadAddress(std::string_view line, std::string_view keyword, Field<N>& text
 }
 
 void ReadMessageKeys(Config& c, std::string_view line) {
-  ConfigValue(line, "MSGPFAD", c.msgPfad);
+  ConfigValue(line, "MSGPFAD", c.msgPath);
   ConfigValue(line, "MSGTYPE", c.msgType);
   ConfigValue(line, "MSGHEADERFILE", c.msgHeaderFile);
   ConfigValue(line, "MSGFOOTERFILE", c.msgFooterFile);
-  ReadName(line, "MSGVONNAME", c.msgVonName);
-  ReadName(line, "MSGANNAME", c.msgAnName);
-  ReadName(line, "MSGSUBJEKT", c.msgSubjekt);
+  ReadName(line, "MSGVONNAME", c.msgFromName);
+  ReadName(line, "MSGANNAME", c.msgToName);
+  ReadName(line, "MSGSUBJEKT", c.msgSubject);
   ReadName(line, "MSGORIGIN", c.msgOrigin);
-  ReadAddress(line, "MSGANADR", c.msgAnAdrText, c.msgAnAdr);
-  ReadAddress(line, "MSGVONADR", c.msgVonAdrText, c.msgVonAdr);
+  ReadAddress(line, "MSGANADR", c.msgToAddressText, c.msgToAddress);
+  ReadAddress(line, "MSGVONADR", c.msgFromAddressText, c.msgFromAddress);
   if (auto value = ConfigValueOf(line, "MSGEXITLEVEL")) c.msgExitLevel = Low8(*value);
   if (auto value = ConfigValueOf(line, "MSGATTRIB")) c.msgAttrib = Low32(*value);
 }
@@ -86,9 +86,9 @@ void ReadMessageKeys(Config& c, std::string_view line) {
 // error never changes the files a configuration writes.
 void ReadExportKeys(Config& c, std::string_view line) {
   if (auto value = ConfigValueOf(line, "REPORTZEICHENSATZ"))
-    c.reportZeichensatz = EqualsUpper(*value, "UTF-8") ? ReportCharset::Utf8 : ReportCharset::Cp437;
+    c.reportCharset = EqualsUpper(*value, "UTF-8") ? ReportCharset::Utf8 : ReportCharset::Cp437;
   if (auto value = ConfigValueOf(line, "CSVEXPORT")) c.csvExport = *value == "1";
-  if (auto value = ConfigValueOf(line, "GRAFIK")) c.grafik = *value == "1";
+  if (auto value = ConfigValueOf(line, "GRAFIK")) c.chart = *value == "1";
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ std::optional<std::string> ReadConfigFile(int& systemError) {
   return text;
 }
 
-Status Config_Lesen(Config& config, ConfigReadProgress& progress, const Trace& trace, Warnings& warnings) {
+Status ReadConfig(Config& config, ConfigReadProgress& progress, const Trace& trace, Warnings& warnings) {
   int systemError = 0;
   std::optional<std::string> text = ReadConfigFile(systemError);
   if (!text) return PathFatal(1, kConfigFile, systemError);

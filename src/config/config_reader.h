@@ -25,7 +25,7 @@ class ConfigReadProgress {
 // Reads Zalvaris.cfg from the current directory into config (fatal error 1 when it cannot be
 // opened), reporting its progress, finishes the tariff tables, and warns of every line that the
 // reading took other than it was probably meant (CheckConfigText).
-Status Config_Lesen(Config& config, ConfigReadProgress& progress, const Trace& trace, Warnings& warnings);
+Status ReadConfig(Config& config, ConfigReadProgress& progress, const Trace& trace, Warnings& warnings);
 
 // The whole of Zalvaris.cfg in the current directory, or nothing with systemError telling why.
 std::optional<std::string> ReadConfigFile(int& systemError);

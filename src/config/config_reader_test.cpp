@@ -58,13 +58,13 @@ TEST(ConfigValue, FillsTargetOnlyOnMatch) {
 TEST(ConfigReader, OnlyCommentsLeaveEveryDefault) {
   auto config = ReadText(";VERSION V0.08\n KOSTLOG x\n\n;\r\n");
   EXPECT_EQ(config->version, "keine");
-  EXPECT_EQ(config->landesWaehrung, "DM");
-  EXPECT_EQ(config->landesCode, "-049");
-  EXPECT_EQ(config->kostLog, "");
+  EXPECT_EQ(config->currency, "DM");
+  EXPECT_EQ(config->countryCode, "-049");
+  EXPECT_EQ(config->reportDirectory, "");
   EXPECT_EQ(config->smallLog, 1);
   EXPECT_EQ(config->msgExitLevel, 250);
   EXPECT_EQ(config->timeFileCount, 0);
-  EXPECT_EQ(config->feiertagCount, 0);
+  EXPECT_EQ(config->holidayCount, 0);
 }
 
 TEST(ConfigReader, StoresEveryKey) {
@@ -98,31 +98,31 @@ TEST(ConfigReader, StoresEveryKey) {
   ASSERT_EQ(c.timeFileCount, 2);
   EXPECT_EQ(c.timeFiles[0], "C:\\XENIA\\TIME.1");
   EXPECT_EQ(c.timeFiles[1], "C:\\XENIA\\TIME.2");
-  EXPECT_EQ(c.kostLog, "reports");
-  EXPECT_EQ(c.landesWaehrung, "EUR");
-  EXPECT_EQ(c.landesCode, "49-");
+  EXPECT_EQ(c.reportDirectory, "reports");
+  EXPECT_EQ(c.currency, "EUR");
+  EXPECT_EQ(c.countryCode, "49-");
   EXPECT_EQ(c.smallLog, 0);  // an empty value converts to 0
-  EXPECT_EQ(c.zwischenBericht, 1);
-  ASSERT_EQ(c.feiertagCount, 2);
-  EXPECT_EQ(c.feiertage[0], "");
-  EXPECT_EQ(c.feiertage[1], "24.12");
-  EXPECT_EQ(c.feiertage[2], "01.01");
-  EXPECT_FLOAT_EQ(c.einheitenPreis, 0.115f);
-  EXPECT_EQ(c.msgPfad, "C:\\MSG\\STAT");
+  EXPECT_EQ(c.interimReport, 1);
+  ASSERT_EQ(c.holidayCount, 2);
+  EXPECT_EQ(c.holidays[0], "");
+  EXPECT_EQ(c.holidays[1], "24.12");
+  EXPECT_EQ(c.holidays[2], "01.01");
+  EXPECT_FLOAT_EQ(c.unitPrice, 0.115f);
+  EXPECT_EQ(c.msgPath, "C:\\MSG\\STAT");
   EXPECT_EQ(c.msgType, "Squish");
   EXPECT_EQ(c.msgHeaderFile, "head.txt");
   EXPECT_EQ(c.msgFooterFile, "foot.txt");
-  EXPECT_EQ(c.msgVonName, "Otto Normal");
-  EXPECT_EQ(c.msgAnName, "All");
-  EXPECT_EQ(c.msgSubjekt, "Telefon kosten ");
+  EXPECT_EQ(c.msgFromName, "Otto Normal");
+  EXPECT_EQ(c.msgToName, "All");
+  EXPECT_EQ(c.msgSubject, "Telefon kosten ");
   EXPECT_EQ(c.msgOrigin, "Die Box");
-  EXPECT_EQ(c.msgAnAdrText, "2:24/100");
-  EXPECT_EQ(c.msgAnAdr.point, 0);
-  EXPECT_EQ(c.msgVonAdrText, "2:24/100.3");
-  EXPECT_EQ(c.msgVonAdr.zone, 2);
-  EXPECT_EQ(c.msgVonAdr.net, 24);
-  EXPECT_EQ(c.msgVonAdr.node, 100);
-  EXPECT_EQ(c.msgVonAdr.point, 3);
+  EXPECT_EQ(c.msgToAddressText, "2:24/100");
+  EXPECT_EQ(c.msgToAddress.point, 0);
+  EXPECT_EQ(c.msgFromAddressText, "2:24/100.3");
+  EXPECT_EQ(c.msgFromAddress.zone, 2);
+  EXPECT_EQ(c.msgFromAddress.net, 24);
+  EXPECT_EQ(c.msgFromAddress.node, 100);
+  EXPECT_EQ(c.msgFromAddress.point, 3);
   EXPECT_EQ(c.msgExitLevel, 300 % 256);  // low eight bits
   EXPECT_EQ(c.msgAttrib, 1);            // low 32 bits
 }
@@ -136,15 +136,15 @@ TEST(ConfigReader, NumbersAreDecimalPrefixes) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(ReadText(std::string("SMALLLOG ") + c.value)->smallLog, c.smallLog);
   }
-  EXPECT_FLOAT_EQ(ReadText("EINHEITENPREIS 0,12")->einheitenPreis, 0.12f);  // the German decimal comma
-  EXPECT_FLOAT_EQ(ReadText("EINHEITENPREIS .12DM")->einheitenPreis, 0.12f);
-  EXPECT_TRUE(std::isinf(ReadText("EINHEITENPREIS 1e300")->einheitenPreis));
+  EXPECT_FLOAT_EQ(ReadText("EINHEITENPREIS 0,12")->unitPrice, 0.12f);  // the German decimal comma
+  EXPECT_FLOAT_EQ(ReadText("EINHEITENPREIS .12DM")->unitPrice, 0.12f);
+  EXPECT_TRUE(std::isinf(ReadText("EINHEITENPREIS 1e300")->unitPrice));
 }
 
-TEST(ConfigReader, LandesCodeKeepsRoomForTheDash) {
-  EXPECT_EQ(ReadText("LANDESCODE 49")->landesCode, "49-");
-  EXPECT_EQ(ReadText("LANDESCODE 12345")->landesCode, "1234-");
-  EXPECT_EQ(ReadText("LANDESCODE")->landesCode, "-");
+TEST(ConfigReader, CountryCodeKeepsRoomForTheDash) {
+  EXPECT_EQ(ReadText("LANDESCODE 49")->countryCode, "49-");
+  EXPECT_EQ(ReadText("LANDESCODE 12345")->countryCode, "1234-");
+  EXPECT_EQ(ReadText("LANDESCODE")->countryCode, "-");
 }
 
 TEST(ConfigReader, ListsStopAtTheirCapacity) {
@@ -154,15 +154,15 @@ TEST(ConfigReader, ListsStopAtTheirCapacity) {
   auto config = ReadText(text);
   EXPECT_EQ(config->timeFileCount, 50);
   EXPECT_EQ(config->timeFiles[49], "t50");
-  EXPECT_EQ(config->feiertagCount, 49);
-  EXPECT_EQ(config->feiertage[49], "49.01");
+  EXPECT_EQ(config->holidayCount, 49);
+  EXPECT_EQ(config->holidays[49], "49.01");
 }
 
 TEST(ConfigReader, LongValuesAreCutToTheirField) {
   std::string path(150, 'p');
   auto config = ReadText("KOSTLOG " + path + "\nMSGVONNAME " + std::string(40, 'n') + "\n");
-  EXPECT_EQ(config->kostLog, path.substr(0, 99));
-  EXPECT_EQ(config->msgVonName, std::string(35, 'n'));
+  EXPECT_EQ(config->reportDirectory, path.substr(0, 99));
+  EXPECT_EQ(config->msgFromName, std::string(35, 'n'));
 }
 
 TEST(ConfigReader, ReadsLinesInPiecesOf199Characters) {
@@ -178,7 +178,7 @@ TEST(ConfigReader, ReadsLinesInPiecesOf199Characters) {
   EXPECT_EQ(NextConfigPiece(rest).size(), 199u);
   EXPECT_EQ(NextConfigPiece(rest), "bbb\n");
   auto config = ReadText(line);
-  EXPECT_EQ(config->kostLog, std::string(99, 'a'));
+  EXPECT_EQ(config->reportDirectory, std::string(99, 'a'));
   EXPECT_EQ(config->version, "V0.08");
 
   // A piece that begins with a keyword after the cut is read as a line.
@@ -189,7 +189,7 @@ TEST(ConfigReader, ReadsLinesInPiecesOf199Characters) {
 TEST(ConfigReader, ZeroByteEndsTheLine) {
   using namespace std::string_literals;
   auto config = ReadText("KOSTLOG ab\0cd\nVERSION V0.08\n"s);
-  EXPECT_EQ(config->kostLog, "ab");
+  EXPECT_EQ(config->reportDirectory, "ab");
   EXPECT_EQ(config->version, "V0.08");
 }
 
@@ -240,8 +240,8 @@ TEST(ConfigReader, ExportsAreOnOnlyForTheirExactValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     auto config = ReadText(c.text);
-    EXPECT_EQ(config->reportZeichensatz, c.charset);
+    EXPECT_EQ(config->reportCharset, c.charset);
     EXPECT_EQ(config->csvExport, c.csv);
-    EXPECT_EQ(config->grafik, c.chart);
+    EXPECT_EQ(config->chart, c.chart);
   }
 }

@@ -29,10 +29,10 @@ void ReadZoneKeys(Config& config, std::string_view line) {
   ConfigValue(line, ZoneKey(z, "NAME"), zone.name);
   for (int band = 1; band <= kBands; ++band)
     if (auto value = ConfigValueOf(line, ZoneKey(z, "TARIFDAUER", band)))
-      zone.tarifDauer[band - 1] = ConfigFloat(*value);
-  ConfigValue(line, ZoneKey(z, "WOCHENSTRUCT"), zone.wochenStruct);
-  ConfigValue(line, ZoneKey(z, "WOCHENENDSTRUCT"), zone.wochenendStruct);
-  if (auto value = ConfigValueOf(line, ZoneKey(z, "AUSLAND"))) zone.ausland = EqualsUpper(*value, "JA");
+      zone.unitSeconds[band - 1] = ConfigFloat(*value);
+  ConfigValue(line, ZoneKey(z, "WOCHENSTRUCT"), zone.weekdayBands);
+  ConfigValue(line, ZoneKey(z, "WOCHENENDSTRUCT"), zone.weekendBands);
+  if (auto value = ConfigValueOf(line, ZoneKey(z, "AUSLAND"))) zone.foreign = EqualsUpper(*value, "JA");
 }
 
 void ReadPrefix(Config& config, std::string_view line) {
@@ -42,7 +42,7 @@ void ReadPrefix(Config& config, std::string_view line) {
   auto value = ConfigValueOf(line, "VORWAHL_TB_" + std::to_string(z));
   TariffZone& zone = config.zones[z];
   // A 2501st prefix has no room in the table and is left out.
-  if (value && zone.vorwahlCount < kMaxPrefixesPerZone) zone.vorwahl[zone.vorwahlCount++] = *value;
+  if (value && zone.prefixCount < kMaxPrefixesPerZone) zone.prefixes[zone.prefixCount++] = *value;
 }
 
 // day * 100 + month for a text of the form dd.mm (digits), else -1.
@@ -57,17 +57,17 @@ void FindHighestZones(Config& config) {
   config.highestDomesticZone = 0;
   config.highestForeignZone = 0;
   for (int z = 0; z <= config.highestTariffLineZone; ++z) {
-    bool foreign = config.zones[z].ausland == 1;
+    bool foreign = config.zones[z].foreign == 1;
     if (!foreign && z > config.highestDomesticZone) config.highestDomesticZone = static_cast<uint8_t>(z);
     if (foreign && z > config.highestForeignZone) config.highestForeignZone = static_cast<uint8_t>(z);
   }
 }
 
 void FillHolidayLookup(Config& config) {
-  config.feiertagDates.reset();
-  for (int i = 1; i <= config.feiertagCount; ++i) {
-    int key = DigitDateKey(config.feiertage[i]);
-    if (key >= 0) config.feiertagDates.set(static_cast<size_t>(key));
+  config.holidayDates.reset();
+  for (int i = 1; i <= config.holidayCount; ++i) {
+    int key = DigitDateKey(config.holidays[i]);
+    if (key >= 0) config.holidayDates.set(static_cast<size_t>(key));
   }
 }
 
@@ -75,7 +75,7 @@ bool CostingCanChoose(const Config& config, int z) {
   int domestic = config.highestDomesticZone;
   int foreign = config.highestForeignZone;
   int searched = foreign > domestic ? foreign : domestic;
-  return (z <= searched && config.zones[z].vorwahlCount > 0) || z == domestic ||
+  return (z <= searched && config.zones[z].prefixCount > 0) || z == domestic ||
          (foreign > domestic && z == foreign);
 }
 
@@ -88,15 +88,15 @@ bool IsCompletePlan(std::string_view plan) {
 }
 
 std::optional<IncompleteZone> ZoneProblem(const TariffZone& zone, int z) {
-  if (!IsCompletePlan(zone.wochenStruct)) return IncompleteZone{z, ZoneKey(z, "WOCHENSTRUCT")};
-  if (!IsCompletePlan(zone.wochenendStruct)) return IncompleteZone{z, ZoneKey(z, "WOCHENENDSTRUCT")};
+  if (!IsCompletePlan(zone.weekdayBands)) return IncompleteZone{z, ZoneKey(z, "WOCHENSTRUCT")};
+  if (!IsCompletePlan(zone.weekendBands)) return IncompleteZone{z, ZoneKey(z, "WOCHENENDSTRUCT")};
   bool used[kBands] = {};
   for (int hour = 0; hour < kHoursPerDay; ++hour) {
-    used[zone.wochenStruct.text[hour] - '1'] = true;
-    used[zone.wochenendStruct.text[hour] - '1'] = true;
+    used[zone.weekdayBands.text[hour] - '1'] = true;
+    used[zone.weekendBands.text[hour] - '1'] = true;
   }
   for (int band = 1; band <= kBands; ++band) {
-    float length = zone.tarifDauer[band - 1];
+    float length = zone.unitSeconds[band - 1];
     // A unit must move the costing on, or counting the units of a call would never end.
     if (used[band - 1] && !(std::isfinite(length) && length > 0.0f))
       return IncompleteZone{z, ZoneKey(z, "TARIFDAUER", band)};
@@ -118,14 +118,14 @@ void FinishTariffTables(Config& config) {
   FillHolidayLookup(config);
 }
 
-bool IsFeiertag(const Config& config, std::string_view date) {
+bool IsHoliday(const Config& config, std::string_view date) {
   std::string_view day_month = SubString(date, 0, 5);
   int key = DigitDateKey(day_month);
-  if (key >= 0) return config.feiertagDates.test(static_cast<size_t>(key));
+  if (key >= 0) return config.holidayDates.test(static_cast<size_t>(key));
   // Only a date whose day is not two digits gets here; it can equal only a holiday written
   // the same odd way.
-  for (int i = 1; i <= config.feiertagCount; ++i)
-    if (config.feiertage[i] == day_month) return true;
+  for (int i = 1; i <= config.holidayCount; ++i)
+    if (config.holidays[i] == day_month) return true;
   return false;
 }
 

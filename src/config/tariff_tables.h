@@ -17,13 +17,13 @@ void ReadTariffLine(Config& config, std::string_view line);
 void FinishTariffTables(Config& config);
 
 // True when the first five characters of date (dd.mm.yy) equal one of the holidays.
-bool IsFeiertag(const Config& config, std::string_view date);
+bool IsHoliday(const Config& config, std::string_view date);
 
 // The band 1 to 5 for the hour (0 to 23): the digit of the weekend plan when weekendOrHoliday is
 // set, else of the weekday plan. A plan that passed FirstIncompleteZone has a digit "1" to "5" at
 // every hour; anything else (a check that was skipped) reads as band 1, never out of bounds.
 inline int BandOf(const TariffZone& zone, int hour, bool weekendOrHoliday) {
-  const auto& plan = weekendOrHoliday ? zone.wochenendStruct : zone.wochenStruct;
+  const auto& plan = weekendOrHoliday ? zone.weekendBands : zone.weekdayBands;
   char digit = (hour >= 0 && hour < 24) ? plan.text[hour] : '\0';
   return (digit >= '1' && digit <= '5') ? digit - '0' : 1;
 }

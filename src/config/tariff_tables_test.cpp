@@ -39,14 +39,14 @@ TEST(TariffTables, ReadsTheZoneKeys) {
       "vorwahl_tb_2 07031\n");
   const TariffZone& zone = config->zones[2];
   EXPECT_EQ(zone.name, "Region_50");  // underscores stay
-  EXPECT_FLOAT_EQ(zone.tarifDauer[2], 22.5f);
-  EXPECT_EQ(zone.wochenStruct, "555552222211111333334444");
-  EXPECT_EQ(zone.wochenendStruct, std::string(24, '3'));
-  EXPECT_EQ(zone.ausland, 0);
-  ASSERT_EQ(zone.vorwahlCount, 2);
-  EXPECT_EQ(zone.vorwahl[0], "0711");
-  EXPECT_EQ(zone.vorwahl[1], "07031");
-  EXPECT_EQ(config->zones[3].ausland, 1);  // "ja" upper-cased is JA
+  EXPECT_FLOAT_EQ(zone.unitSeconds[2], 22.5f);
+  EXPECT_EQ(zone.weekdayBands, "555552222211111333334444");
+  EXPECT_EQ(zone.weekendBands, std::string(24, '3'));
+  EXPECT_EQ(zone.foreign, 0);
+  ASSERT_EQ(zone.prefixCount, 2);
+  EXPECT_EQ(zone.prefixes[0], "0711");
+  EXPECT_EQ(zone.prefixes[1], "07031");
+  EXPECT_EQ(config->zones[3].foreign, 1);  // "ja" upper-cased is JA
 }
 
 TEST(TariffTables, HighestZonesOfEachKind) {
@@ -76,15 +76,15 @@ TEST(TariffTables, HighestZonesOfEachKind) {
 TEST(TariffTables, LeadingZeroMatchesNoKeyword) {
   auto config = ReadTariff("TB_07_NAME Fern\nTB_7_TARIFDAUER_1 12\n");
   EXPECT_EQ(config->zones[7].name, "");
-  EXPECT_FLOAT_EQ(config->zones[7].tarifDauer[0], 12.0f);
+  EXPECT_FLOAT_EQ(config->zones[7].unitSeconds[0], 12.0f);
 }
 
 TEST(TariffTables, PrefixTableStopsAt2500) {
   std::string text;
   for (int i = 0; i < 2501; ++i) text += "VORWAHL_TB_1 0" + std::to_string(1000 + i) + "\n";
   auto config = ReadTariff(text);
-  EXPECT_EQ(config->zones[1].vorwahlCount, 2500);
-  EXPECT_EQ(config->zones[1].vorwahl[2499], "03499");
+  EXPECT_EQ(config->zones[1].prefixCount, 2500);
+  EXPECT_EQ(config->zones[1].prefixes[2499], "03499");
 }
 
 TEST(TariffTables, HolidaysMatchDayAndMonthInEveryYear) {
@@ -100,14 +100,14 @@ TEST(TariffTables, HolidaysMatchDayAndMonthInEveryYear) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date);
-    EXPECT_EQ(IsFeiertag(*config, c.date), c.holiday);
+    EXPECT_EQ(IsHoliday(*config, c.date), c.holiday);
   }
 }
 
 TEST(TariffTables, OddlyWrittenHolidayMatchesOnlyTheSameText) {
   auto config = ReadTariff("FEIERTAG -1.05\n");
-  EXPECT_TRUE(IsFeiertag(*config, "-1.05.96"));
-  EXPECT_FALSE(IsFeiertag(*config, "01.05.96"));
+  EXPECT_TRUE(IsHoliday(*config, "-1.05.96"));
+  EXPECT_FALSE(IsHoliday(*config, "01.05.96"));
 }
 
 TEST(TariffTables, BandOfReadsTheDigitOfTheHour) {
@@ -123,7 +123,7 @@ TEST(TariffTables, BandOfReadsTheDigitOfTheHour) {
   EXPECT_EQ(BandOf(zone, 23, true), 4);
   auto whole_day = ReadTariff("TB_3_WOCHENSTRUCT " + kAllDay1 + "\n");
   for (int hour = 0; hour < 24; ++hour) EXPECT_EQ(BandOf(whole_day->zones[3], hour, false), 1);
-  EXPECT_EQ(whole_day->zones[3].vorwahlCount, 0);
+  EXPECT_EQ(whole_day->zones[3].prefixCount, 0);
   // Outside a checked plan the answer stays a band, never a read out of bounds.
   EXPECT_EQ(BandOf(config->zones[0], 5, false), 1);
   EXPECT_EQ(BandOf(zone, 24, false), 1);

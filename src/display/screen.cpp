@@ -71,7 +71,7 @@ void StatusScreen::Draw(int kind) {
   console_.Write(StatusLabel(kind));
   console_.Flush();
   DrawCells(console_, BottomFrameCells());
-  if (kind == NodeAlle) {
+  if (kind == AllNodesReport) {
     for (size_t k = 0; k < kNodeFigure.size(); ++k) {
       console_.CursorTo(7 + static_cast<int>(k), 2);
       console_.Write(kNodeFigure[k]);
@@ -87,7 +87,7 @@ void StatusScreen::CallCounted(const CallTotals& totals, const CallRecord& call)
   latestTotals_ = totals;
   latestCall_ = call;
   unpainted_ = true;
-  if (kind_ == NodeAlle) lastBarColumn_ = latestBar_.Step();
+  if (kind_ == AllNodesReport) lastBarColumn_ = latestBar_.Step();
   if (pace_ == ScreenPace::EveryCall) return Paint();
   if (HasLongCallText(call) || PaintDue()) PaintLatest();
 }
@@ -100,10 +100,10 @@ void StatusScreen::CallCounted(const CallTotals& totals, const CallRecord& call)
 bool StatusScreen::HasLongCallText(const CallRecord& call) const {
   if (call.connectSeconds >= 100000 || call.connectSeconds <= -10000) return true;
   if (call.units >= 1000 || call.units <= -100) return true;
-  double amount = AmountOf(call.units, config_.einheitenPreis);
+  double amount = AmountOf(call.units, config_.unitPrice);
   if (amount > -9.99 && amount < 99.99) return false;
-  std::string_view currency = config_.landesWaehrung.view();
-  return CallCostText(call.units, config_.einheitenPreis, currency).size > CallCostText(0, 0.0f, currency).size;
+  std::string_view currency = config_.currency.view();
+  return CallCostText(call.units, config_.unitPrice, currency).size > CallCostText(0, 0.0f, currency).size;
 }
 
 // Paced: the interval has passed, and the terminal has room for more, so that a slow terminal
@@ -124,16 +124,16 @@ void StatusScreen::PaintLatest() {
 void StatusScreen::Paint() {
   unpainted_ = false;
   PaintProgressBar();
-  if (kind_ != NodeAlle) PaintZoneCounts();
+  if (kind_ != AllNodesReport) PaintZoneCounts();
   PaintTotals();
   PaintCall();
   // The call's cost is always written, and last: the cursor ends where a full repaint leaves it.
   PutField(kCallCostPlace, kWideRoom,
-           CallCostText(latestCall_.units, config_.einheitenPreis, config_.landesWaehrung.view()).view());
+           CallCostText(latestCall_.units, config_.unitPrice, config_.currency.view()).view());
 }
 
 void StatusScreen::PaintProgressBar() {
-  if (kind_ != NodeAlle) return;
+  if (kind_ != AllNodesReport) return;
   if (pace_ == ScreenPace::EveryCall) {
     if (lastBarColumn_ < 0) return;
     console_.CursorTo(kProgressBar.row, lastBarColumn_ == 0 ? kProgressBar.column : lastBarColumn_);
@@ -191,7 +191,7 @@ void StatusScreen::PaintTotals() {
   if (Changes(kUnits, totals.units)) PutField(kUnitsPlace, kWideRoom, CountText(totals.units, 7).view());
   // The cost follows the units: the price and the currency are fixed for the run.
   if (Changes(kCost, totals.units)) {
-    PutField(kCostPlace, kWideRoom, TotalCostText(totals.units, config_.einheitenPreis, config_.landesWaehrung.view()).view());
+    PutField(kCostPlace, kWideRoom, TotalCostText(totals.units, config_.unitPrice, config_.currency.view()).view());
   }
 }
 

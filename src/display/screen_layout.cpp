@@ -71,7 +71,7 @@ void AddLogFilePanel(std::vector<CellWrite>& cells, int row) {
 }
 
 void AddPanelRows(std::vector<CellWrite>& cells, int kind, const TariffZone (&zones)[kZoneCount]) {
-  bool node_report = kind == NodeAlle;
+  bool node_report = kind == AllNodesReport;
   AddBar(cells, 6, 0);
   cells.push_back({6, 1, kAttrZoneHeading, node_report ? Run(25, ' ') : " Statistik der Anrufe in "});
   AddBar(cells, 6, 26);
@@ -120,16 +120,16 @@ std::string MakerNoticeText() {
 
 std::string StatusLabel(int kind) {
   const char* label = "";
-  if (kind == Vortag) label = "Vortagesreport";
-  else if (kind >= Tag && kind <= TagTMJ) label = "Tagesreport";
-  else if (kind >= Monat && kind <= MonatMJ) label = "Monatsreport";
-  else if (kind >= Jahr && kind <= JahrJ) label = "Jahresreport";
-  else if (kind >= NodeMonatN && kind <= NodeMonatNMJ) label = "Node Monatsreport";
-  else if (kind >= NodeJahrN && kind <= NodeJahrNJ) label = "Node Jahresreport";
-  else if (kind >= VMonat && kind <= VMonatTMJ) label = "Versetzter Monatsreport";
-  else if (kind == NodeAlle) label = "Kompletten Nodereport";
-  else if (kind >= Woche && kind <= WocheTMJ) label = "Wochenreport";
-  else if (kind >= Einzel && kind <= EinzelMJ) label = "Einzelverbindugsnachweis";
+  if (kind == DayBeforeReport) label = "Vortagesreport";
+  else if (kind >= DayReport && kind <= DayReportDMY) label = "Tagesreport";
+  else if (kind >= MonthReport && kind <= MonthReportMY) label = "Monatsreport";
+  else if (kind >= YearReport && kind <= YearReportY) label = "Jahresreport";
+  else if (kind >= NodeMonthReportN && kind <= NodeMonthReportNMY) label = "Node Monatsreport";
+  else if (kind >= NodeYearReportN && kind <= NodeYearReportNY) label = "Node Jahresreport";
+  else if (kind >= ShiftedMonthReport && kind <= ShiftedMonthReportDMY) label = "Versetzter Monatsreport";
+  else if (kind == AllNodesReport) label = "Kompletten Nodereport";
+  else if (kind >= WeekReport && kind <= WeekReportDMY) label = "Wochenreport";
+  else if (kind >= SingleConnectionsReport && kind <= SingleConnectionsReportMY) label = "Einzelverbindugsnachweis";
   return std::string("Erstelle ") + label;
 }
 

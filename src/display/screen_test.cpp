@@ -59,8 +59,8 @@ std::string FullRepaint(const Config& config, const CallTotals& totals, const Ca
     std::snprintf(text, sizeof text, format, values...);
     out += text;
   };
-  double price = config.einheitenPreis;
-  const char* currency = config.landesWaehrung.c_str();
+  double price = config.unitPrice;
+  const char* currency = config.currency.c_str();
   if (kind != 20) {
     for (int i = 0; i < kZoneCount; ++i) {
       at(8 + i, 20);
@@ -133,7 +133,7 @@ TEST_F(ScreenTest, NodeReportShowsTheFigureInTheEmptyZonePanel) {
 
 TEST_F(ScreenTest, ShowCallStatusFillsEveryLiveField) {
   SetZoneNames({"City", "R", "", "Fernzone 2 Ausl"});
-  config->einheitenPreis = 0.12f;
+  config->unitPrice = 0.12f;
   CallTotals totals;
   totals.zoneCalls[0] = 3;
   totals.zoneCalls[3] = 1;
@@ -174,7 +174,7 @@ TEST_F(ScreenTest, NodeReportRepaintLeavesTheFigureAlone) {
 
 TEST_F(ScreenTest, ARepaintWritesOnlyWhatChanges) {
   SetZoneNames({"City"});
-  config->einheitenPreis = 0.12f;
+  config->unitPrice = 0.12f;
   status.Draw(8);
   CallTotals totals;
   totals.calls = 1;
@@ -225,8 +225,8 @@ TEST_F(ScreenTest, RepaintsLeaveTheScreenOfFullRepaints) {
   int calls = 0, paints = 0;
   for (int run = 0; run < 60; ++run) {
     for (TariffZone& zone : config->zones) zone.name = kNames[pick(5)];
-    config->einheitenPreis = kPrices[pick(6)];
-    config->landesWaehrung = kCurrencies[pick(4)];
+    config->unitPrice = kPrices[pick(6)];
+    config->currency = kCurrencies[pick(4)];
     int kind = run % 7 == 0 ? 20 : 8;
     bytes_.clear();
     status.Draw(kind);

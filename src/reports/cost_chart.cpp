@@ -66,9 +66,9 @@ ChartPeriod ChartPeriodOf(const ReportRequest& request) {
   SelectionValues r = SelectionValuesOf(request);
   ChartPeriod period;
   period.day = {r.day, r.month, r.year};
-  if (r.kind >= Vortag && r.kind < VMonat) {
+  if (r.kind >= DayBeforeReport && r.kind < ShiftedMonthReport) {
     SetPeriodOfSelection(period, r);
-  } else if (r.kind >= VMonat && r.kind <= VMonatTMJ) {
+  } else if (r.kind >= ShiftedMonthReport && r.kind <= ShiftedMonthReportDMY) {
     AddRun(period, r.year, r.month, std::max(r.day, 1), DaysOf(r.month, r.year));
     AddRun(period, r.nextYear, r.nextMonth, 1, std::min(r.day - 1, DaysOf(r.nextMonth, r.nextYear)));
   } else if (IsWeekKind(r.kind)) {

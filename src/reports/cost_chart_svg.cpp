@@ -125,7 +125,7 @@ Layout LayoutOf(const ChartPeriod& period, const ChartUnits& chart, const Config
   for (int bar = 0; bar < period.barCount; ++bar) {
     double barCost = 0;
     for (int zone = 0; zone < kZoneCount; ++zone) {
-      double cost = DrawnCost(chart.units[bar][zone], config.einheitenPreis);
+      double cost = DrawnCost(chart.units[bar][zone], config.unitPrice);
       layout.cost[bar][zone] = cost;
       layout.zoneHasCosts[zone] |= cost > 0;
       layout.anyCosts |= cost > 0;
@@ -194,7 +194,7 @@ void AppendBars(std::string& svg, const ChartPeriod& period, const Config& confi
                    "<rect id=\"bar-%d-zone-%d\" x=\"%.3f\" y=\"%.4f\" width=\"%.3f\" height=\"%.4f\" "
                    "fill=\"%s\"><title>%s: %s %.2f %s</title></rect>\n",
                    bar, zone, x, top, width, height, kZoneColours[zone], label.c_str(),
-                   XmlText(config.zones[zone].name).c_str(), cost, XmlText(config.landesWaehrung).c_str());
+                   XmlText(config.zones[zone].name).c_str(), cost, XmlText(config.currency).c_str());
     }
     svg += "</g>\n";
   }
@@ -236,8 +236,8 @@ void AppendNotes(std::string& svg, const ChartUnits& chart, const Config& config
     AppendFormat(svg,
                  "<text x=\"%.0f\" y=\"%.0f\" font-size=\"11\" fill=\"#666666\">Ohne Balken (Datum unbekannt): "
                  "%.2f %s</text>\n",
-                 kPlotLeft, layout.noteBaseline, CostOf(chart.unplaced, config.einheitenPreis),
-                 XmlText(config.landesWaehrung).c_str());
+                 kPlotLeft, layout.noteBaseline, CostOf(chart.unplaced, config.unitPrice),
+                 XmlText(config.currency).c_str());
 }
 
 }  // namespace
@@ -269,7 +269,7 @@ std::string CostChartSvg(const ReportRequest& request, const ChartPeriod& period
   std::string svg;
   AppendHead(svg, layout);
   AppendTitle(svg, ReportTitle(request));
-  AppendValueAxis(svg, layout, config.landesWaehrung);
+  AppendValueAxis(svg, layout, config.currency);
   AppendBars(svg, period, config, layout);
   AppendAxisLinesAndLabels(svg, period, layout);
   AppendLegend(svg, config, layout);

@@ -53,7 +53,7 @@ std::string Joined(const std::vector<std::string>& texts) {
 Config& ChartConfig(float price = 0.12f) {
   static Config config;  // large: keep it off the stack
   config = Config();
-  config.einheitenPreis = price;
+  config.unitPrice = price;
   config.zones[0].name = "City";
   config.zones[1].name = "Region50";
   config.zones[2].name = "Fern";
@@ -88,7 +88,7 @@ TEST(CostChartSvg, ValueAxisHasRoundSteps) {
 }
 
 TEST(CostChartSvg, BarHeightsAreProportionalToTheCosts) {
-  ReportRequest request = Request(MonatMJ, "0", "03", "96");
+  ReportRequest request = Request(MonthReportMY, "0", "03", "96");
   ChartPeriod period = ChartPeriodOf(request);
   static ChartUnits chart;
   chart = ChartUnits();
@@ -153,7 +153,7 @@ TEST(CostChartSvg, EveryChartDrawsItsBarsInsideThePlotInProportion) {
   constexpr double kTop = 64;
   constexpr double kBaseline = 364;
   static const std::regex kNotANumber(R"re("[-+]?(inf|nan))re", std::regex::icase);
-  ReportRequest request = Request(MonatMJ, "0", "03", "96");
+  ReportRequest request = Request(MonthReportMY, "0", "03", "96");
   Config& config = ChartConfig();
   for (int zone = 4; zone < kZoneCount; ++zone) config.zones[zone].name = "Zone" + std::to_string(zone);
   for (const Case& c : cases) {
@@ -187,7 +187,7 @@ TEST(CostChartSvg, EveryChartDrawsItsBarsInsideThePlotInProportion) {
 TEST(CostChartSvg, BarLabelsDoNotOverlap) {
   static const std::regex kFontSize(R"re(<g id="bar-labels" font-size="([^"]*)")re");
   static const std::regex kLabelX(R"re(<text x="([^"]*)" y="[^"]*">([^<]*)</text>)re");
-  for (ReportRequest request : {Request(MonatMJ, "0", "03", "96"), Request(JahrJ, "0", "0", "96")}) {
+  for (ReportRequest request : {Request(MonthReportMY, "0", "03", "96"), Request(YearReportY, "0", "0", "96")}) {
     static ChartUnits none;
     std::string svg = CostChartSvg(request, ChartPeriodOf(request), none, ChartConfig());
     std::smatch size;
@@ -199,7 +199,7 @@ TEST(CostChartSvg, BarLabelsDoNotOverlap) {
     std::vector<std::pair<double, size_t>> labels;  // centre and characters
     for (std::sregex_iterator it(group.begin(), group.end(), kLabelX), end; it != end; ++it)
       labels.emplace_back(std::stod((*it)[1]), (*it)[2].length());
-    ASSERT_EQ(labels.size(), request.kind == JahrJ ? 12u : 31u);
+    ASSERT_EQ(labels.size(), request.kind == YearReportY ? 12u : 31u);
     for (size_t i = 1; i < labels.size(); ++i) {
       double halfWidths = (labels[i - 1].second + labels[i].second) * 0.7 * em / 2;
       EXPECT_GT(labels[i].first - labels[i - 1].first, halfWidths) << i;
@@ -208,10 +208,10 @@ TEST(CostChartSvg, BarLabelsDoNotOverlap) {
 }
 
 TEST(CostChartSvg, TextsAreEscapedForXml) {
-  ReportRequest request = Request(NodeMonatNMJ, "0", "12", "99", "2:24/5&<x>\"'\x1B");
+  ReportRequest request = Request(NodeMonthReportNMY, "0", "12", "99", "2:24/5&<x>\"'\x1B");
   Config& config = ChartConfig();
   config.zones[1].name = "R&D <\x84>";
-  config.landesWaehrung = "\x9C";
+  config.currency = "\x9C";
   static ChartUnits chart;
   chart = ChartUnits();
   AddToChart(chart, 4, 1, 10);
@@ -227,7 +227,7 @@ TEST(CostChartSvg, TextsAreEscapedForXml) {
 }
 
 TEST(CostChartSvg, NotesForNoCostsAndForCostsWithoutABar) {
-  ReportRequest request = Request(JahrJ, "0", "0", "96");
+  ReportRequest request = Request(YearReportY, "0", "0", "96");
   static ChartUnits chart;
   chart = ChartUnits();
   std::string empty = CostChartSvg(request, ChartPeriodOf(request), chart, ChartConfig());
@@ -243,7 +243,7 @@ TEST(CostChartSvg, NotesForNoCostsAndForCostsWithoutABar) {
 }
 
 TEST(CostChartSvg, AUnitPriceThatGivesNoCostsDrawsNoBars) {
-  ReportRequest request = Request(MonatMJ, "0", "03", "96");
+  ReportRequest request = Request(MonthReportMY, "0", "03", "96");
   static ChartUnits chart;
   chart = ChartUnits();
   AddToChart(chart, 3, 0, 10);

@@ -9,7 +9,7 @@
 namespace {
 
 ReportRequest Shifted(const char* day, const char* month, const char* year, int nextMonth, int nextYear) {
-  ReportRequest request = Request(VMonatTMJ, day, month, year);
+  ReportRequest request = Request(ShiftedMonthReportDMY, day, month, year);
   request.nextMonth = nextMonth;
   request.nextYear = nextYear;
   return request;
@@ -17,7 +17,7 @@ ReportRequest Shifted(const char* day, const char* month, const char* year, int 
 
 // The week of Sunday 3 March 1996 as the command line lists it: the given day first.
 ReportRequest WeekTo3March96() {
-  ReportRequest request = Request(WocheTMJ, "3", "3", "96");
+  ReportRequest request = Request(WeekReportDMY, "3", "3", "96");
   const char* days[7][2] = {{"3", "3"}, {"2", "3"}, {"1", "3"}, {"29", "2"}, {"28", "2"}, {"27", "2"}, {"26", "2"}};
   for (int i = 0; i < 7; ++i) {
     request.week[i].day = days[i][0];
@@ -53,16 +53,16 @@ TEST(CostChart, BarsFollowTheReportsPeriod) {
     BarUnit unit;
     std::string labels;
   } cases[] = {
-      {Request(TagTMJ, "18", "03", "96"), BarUnit::Hour, Numbers(0, 23)},
-      {Request(Vortag, "31", "12", "99"), BarUnit::Hour, Numbers(0, 23)},
-      {Request(MonatMJ, "0", "03", "96"), BarUnit::Day, Numbers(1, 31)},
-      {Request(MonatMJ, "0", "02", "96"), BarUnit::Day, Numbers(1, 29)},
-      {Request(MonatMJ, "0", "02", "00"), BarUnit::Day, Numbers(1, 29)},  // 2000 was a leap year
-      {Request(MonatMJ, "0", "02", "97"), BarUnit::Day, Numbers(1, 28)},
-      {Request(MonatMJ, "0", "13", "96"), BarUnit::Day, ""},              // no such month, no bars
-      {Request(JahrJ, "0", "0", "96"), BarUnit::Month, kMonths},
-      {Request(NodeMonatNMJ, "0", "04", "96", "2:2410/35"), BarUnit::Day, Numbers(1, 30)},
-      {Request(NodeJahrNJ, "0", "0", "96", "2:2410/35"), BarUnit::Month, kMonths},
+      {Request(DayReportDMY, "18", "03", "96"), BarUnit::Hour, Numbers(0, 23)},
+      {Request(DayBeforeReport, "31", "12", "99"), BarUnit::Hour, Numbers(0, 23)},
+      {Request(MonthReportMY, "0", "03", "96"), BarUnit::Day, Numbers(1, 31)},
+      {Request(MonthReportMY, "0", "02", "96"), BarUnit::Day, Numbers(1, 29)},
+      {Request(MonthReportMY, "0", "02", "00"), BarUnit::Day, Numbers(1, 29)},  // 2000 was a leap year
+      {Request(MonthReportMY, "0", "02", "97"), BarUnit::Day, Numbers(1, 28)},
+      {Request(MonthReportMY, "0", "13", "96"), BarUnit::Day, ""},              // no such month, no bars
+      {Request(YearReportY, "0", "0", "96"), BarUnit::Month, kMonths},
+      {Request(NodeMonthReportNMY, "0", "04", "96", "2:2410/35"), BarUnit::Day, Numbers(1, 30)},
+      {Request(NodeYearReportNY, "0", "0", "96", "2:2410/35"), BarUnit::Month, kMonths},
       // Shifted months: from the day to the day before it in the next month.
       {Shifted("15", "02", "96", 3, 96), BarUnit::Day, Numbers(15, 29) + "|" + Numbers(1, 14)},
       {Shifted("15", "12", "99", 1, 0), BarUnit::Day, Numbers(15, 31) + "|" + Numbers(1, 14)},
@@ -72,8 +72,8 @@ TEST(CostChart, BarsFollowTheReportsPeriod) {
       // A week: its seven days, oldest first, across the end of February.
       {WeekTo3March96(), BarUnit::Day, "Mo 26|Di 27|Mi 28|Do 29|Fr 1|Sa 2|So 3"},
       // The all-nodes and single-connection reports have no chart.
-      {Request(NodeAlle, "0", "0", "0"), BarUnit::Day, ""},
-      {Request(EinzelMJ, "0", "03", "96"), BarUnit::Day, ""},
+      {Request(AllNodesReport, "0", "0", "0"), BarUnit::Day, ""},
+      {Request(SingleConnectionsReportMY, "0", "03", "96"), BarUnit::Day, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request.kind);
@@ -92,19 +92,19 @@ TEST(CostChart, CallsFallOnTheBarOfTheirDateOrHour) {
     int hour;
     std::optional<int> bar;
   } cases[] = {
-      {Request(TagTMJ, "18", "03", "96"), {18, 3, 96}, 0, 0},
-      {Request(TagTMJ, "18", "03", "96"), {18, 3, 96}, 23, 23},
-      {Request(TagTMJ, "18", "03", "96"), {18, 3, 96}, 24, none},
-      {Request(TagTMJ, "18", "03", "96"), {17, 3, 96}, 13, none},
-      {Request(MonatMJ, "0", "03", "96"), {1, 3, 96}, 12, 0},
-      {Request(MonatMJ, "0", "03", "96"), {31, 3, 96}, 12, 30},
-      {Request(MonatMJ, "0", "03", "96"), {0, 3, 96}, 12, none},   // a garbled day the report counts
-      {Request(MonatMJ, "0", "03", "96"), {32, 3, 96}, 12, none},
-      {Request(MonatMJ, "0", "03", "96"), {1, 3, 97}, 12, none},
-      {Request(JahrJ, "0", "0", "96"), {5, 1, 96}, 12, 0},
-      {Request(JahrJ, "0", "0", "96"), {5, 12, 96}, 12, 11},
-      {Request(JahrJ, "0", "0", "96"), {5, 13, 96}, 12, none},    // an unknown month abbreviation
-      {Request(JahrJ, "0", "0", "96"), {5, 3, 95}, 12, none},
+      {Request(DayReportDMY, "18", "03", "96"), {18, 3, 96}, 0, 0},
+      {Request(DayReportDMY, "18", "03", "96"), {18, 3, 96}, 23, 23},
+      {Request(DayReportDMY, "18", "03", "96"), {18, 3, 96}, 24, none},
+      {Request(DayReportDMY, "18", "03", "96"), {17, 3, 96}, 13, none},
+      {Request(MonthReportMY, "0", "03", "96"), {1, 3, 96}, 12, 0},
+      {Request(MonthReportMY, "0", "03", "96"), {31, 3, 96}, 12, 30},
+      {Request(MonthReportMY, "0", "03", "96"), {0, 3, 96}, 12, none},   // a garbled day the report counts
+      {Request(MonthReportMY, "0", "03", "96"), {32, 3, 96}, 12, none},
+      {Request(MonthReportMY, "0", "03", "96"), {1, 3, 97}, 12, none},
+      {Request(YearReportY, "0", "0", "96"), {5, 1, 96}, 12, 0},
+      {Request(YearReportY, "0", "0", "96"), {5, 12, 96}, 12, 11},
+      {Request(YearReportY, "0", "0", "96"), {5, 13, 96}, 12, none},    // an unknown month abbreviation
+      {Request(YearReportY, "0", "0", "96"), {5, 3, 95}, 12, none},
       {Shifted("15", "02", "96", 3, 96), {15, 2, 96}, 12, 0},
       {Shifted("15", "02", "96", 3, 96), {29, 2, 96}, 12, 14},
       {Shifted("15", "02", "96", 3, 96), {1, 3, 96}, 12, 15},
@@ -115,7 +115,7 @@ TEST(CostChart, CallsFallOnTheBarOfTheirDateOrHour) {
       {WeekTo3March96(), {1, 3, 96}, 12, 4},
       {WeekTo3March96(), {3, 3, 96}, 12, 6},
       {WeekTo3March96(), {25, 2, 96}, 12, none},
-      {Request(NodeAlle, "0", "0", "0"), {1, 3, 96}, 12, none},
+      {Request(AllNodesReport, "0", "0", "0"), {1, 3, 96}, 12, none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.request.kind << " " << c.date.day << "." << c.date.month << "."

@@ -90,9 +90,9 @@ void AppendCostAndEnd(std::string& out, int64_t units, const Config& config) {
   out.push_back(',');
   AppendNumber(out, units);
   out.push_back(',');
-  AppendAmount(out, units, config.einheitenPreis);
+  AppendAmount(out, units, config.unitPrice);
   out.push_back(',');
-  AppendCsvField(out, config.landesWaehrung);
+  AppendCsvField(out, config.currency);
   out.append("\r\n");
 }
 

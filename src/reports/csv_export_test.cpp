@@ -11,8 +11,8 @@ namespace {
 // Zone names as a configuration may give them: code page 437 letters, a comma, a quote.
 const Config& CsvConfig() {
   static Config config;  // large: keep it off the stack
-  config.einheitenPreis = 0.115f;
-  config.landesWaehrung = "DM";
+  config.unitPrice = 0.115f;
+  config.currency = "DM";
   config.zones[0].name = "City";
   config.zones[1].name = "Region,50";
   config.zones[2].name = "Fern \"200\" \x84";
@@ -121,8 +121,8 @@ TEST(CsvExport, OneRowPerNode) {
 
   // A currency text that needs quotes gets them, in every row.
   static Config euro;
-  euro.einheitenPreis = 0.06f;
-  euro.landesWaehrung = "\x9C,";
+  euro.unitPrice = 0.06f;
+  euro.currency = "\x9C,";
   node.name = "nicht belegt";
   out.clear();
   AppendNodeCsvRow(out, node, euro);

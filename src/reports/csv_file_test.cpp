@@ -26,7 +26,7 @@ TEST(CsvExportFile, StreamsRowsPastManyBuffersInOrder) {
   ASSERT_NE(mkdtemp(directory), nullptr);
   std::string path = std::string(directory) + "/calls.csv";
   static Config config;  // large: keep it off the stack
-  config.einheitenPreis = 0.12f;
+  config.unitPrice = 0.12f;
   CallRecord call;
   call.status = Mailed;
   call.date = {18, 3, 96};

@@ -18,12 +18,12 @@ std::string InterimBlock(std::string_view timeFilePath, int32_t calls, int64_t u
   return out;
 }
 
-Status Zwischenbericht(const ReportContext& context, std::string_view timeFilePath, int32_t calls, int64_t units,
+Status AppendInterimReport(const ReportContext& context, std::string_view timeFilePath, int32_t calls, int64_t units,
                        int64_t seconds) {
   const Config& config = context.config;
   return TracedWriter(context.trace, "Zwischenbericht", [&] {
-    std::string path = ReportPath(config.kostLog, "zwischen.ber");
-    Status written = WriteReportFile(path, "ab+", InReportCharset(config.reportZeichensatz,
+    std::string path = ReportPath(config.reportDirectory, "zwischen.ber");
+    Status written = WriteReportFile(path, "ab+", InReportCharset(config.reportCharset,
                                                                   InterimBlock(timeFilePath, calls, units, seconds,
                                                                                config, LongDateTime())));
     if (written.ok()) context.display.FileWritten(WrittenFile::InterimReport, path);

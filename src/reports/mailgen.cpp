@@ -102,7 +102,7 @@ std::string MailOpening(std::string_view headerText, std::string_view title,
 
 std::string MailClosing(const Config& config) {
   return std::string("\r--- Zalvaris V") + kProgramVersion + "\r * Origin: " +
-         config.msgOrigin.str() + " (" + AddressText(config.msgVonAdr) + ")\r";
+         config.msgOrigin.str() + " (" + AddressText(config.msgFromAddress) + ")\r";
 }
 
 std::string MailControlInfo(const FidoAddress& sender, uint32_t serial) {
@@ -114,11 +114,11 @@ std::string MailControlInfo(const FidoAddress& sender, uint32_t serial) {
 MessageHeader MailHeader(const Config& config, PackedStamp written, PackedStamp arrived) {
   MessageHeader header;
   header.attribute = static_cast<uint32_t>(config.msgAttrib);
-  header.from = config.msgVonName.view();
-  header.to = config.msgAnName.view();
-  header.subject = config.msgSubjekt.view();
-  header.origin = NetAddressOf(config.msgVonAdr);
-  header.destination = NetAddressOf(config.msgAnAdr);
+  header.from = config.msgFromName.view();
+  header.to = config.msgToName.view();
+  header.subject = config.msgSubject.view();
+  header.origin = NetAddressOf(config.msgFromAddress);
+  header.destination = NetAddressOf(config.msgToAddress);
   header.written = written;
   header.arrived = arrived;
   return header;
@@ -152,9 +152,9 @@ Status PostMessage(const Trace& trace, MsgArea& area, const Config& config, std:
   // there: two runs posting at the same moment never share a MSGID, nor does a later post share
   // one with a message deleted from the area.
   auto control = [&config](MsgArea& openArea) -> std::optional<std::string> {
-    std::optional<uint32_t> serial = MsgTakeSerial(openArea, AddressText(config.msgVonAdr), SecondsNow());
+    std::optional<uint32_t> serial = MsgTakeSerial(openArea, AddressText(config.msgFromAddress), SecondsNow());
     if (!serial) return std::nullopt;
-    return MailControlInfo(config.msgVonAdr, *serial) + '\0';  // stored with its terminating NUL
+    return MailControlInfo(config.msgFromAddress, *serial) + '\0';  // stored with its terminating NUL
   };
   text += MailFileText(ReadMailFile(config.msgFooterFile.c_str()));
   text += MailClosing(config);
@@ -170,7 +170,7 @@ Status PostMessage(const Trace& trace, MsgArea& area, const Config& config, std:
 
 }  // namespace
 
-Status Mailgen(const ReportContext& context, const CallTotals& totals) {
+Status PostReportMessage(const ReportContext& context, const CallTotals& totals) {
   const Config& config = context.config;
   const Trace& trace = context.trace;
   if (Status traced = trace.Log("   Mailgen: Start"); !traced.ok()) return traced;
@@ -180,18 +180,18 @@ Status Mailgen(const ReportContext& context, const CallTotals& totals) {
                                  LongDateTime());
 
   MsgKitStartup startup;
-  startup.defaultZone = static_cast<uint16_t>(config.msgVonAdr.zone);
+  startup.defaultZone = static_cast<uint16_t>(config.msgFromAddress.zone);
   if (Status traced = trace.Log("   Mailgen: \x99" "ffne msgapic.lib"); !traced.ok()) return traced;
   MsgKit kit = MsgKitStart(startup);
-  if (Status traced = trace.Log("   Mailgen: \x99" "ffne Area -> " + config.msgPfad.str()); !traced.ok()) return traced;
+  if (Status traced = trace.Log("   Mailgen: \x99" "ffne Area -> " + config.msgPath.str()); !traced.ok()) return traced;
   int type = MailAreaType(config.msgType);
   if (type == 0) {
-    Fatal unknown = PathFatal(110, config.msgPfad.view(), 0, AreaFailure::UnknownType);
+    Fatal unknown = PathFatal(110, config.msgPath.view(), 0, AreaFailure::UnknownType);
     unknown.detail = config.msgType.str();
     return unknown;
   }
-  auto area = MsgOpenArea(kit, config.msgPfad, kOpenExistingArea, type);
-  if (!area) return AreaOpenFatal(config.msgPfad.str(), type);
+  auto area = MsgOpenArea(kit, config.msgPath, kOpenExistingArea, type);
+  if (!area) return AreaOpenFatal(config.msgPath.str(), type);
 
   bool posted = false;
   uint32_t number = 0;
@@ -200,7 +200,7 @@ Status Mailgen(const ReportContext& context, const CallTotals& totals) {
   posted = MsgCloseArea(std::move(area)) && posted;
   MsgKitStop(kit);
   // A message that did not reach the area must not end the run as if it had been posted.
-  if (!posted) return PathFatal(111, config.msgPfad.view(), 0);
-  context.display.MessagePosted(config.msgPfad.view(), number);
+  if (!posted) return PathFatal(111, config.msgPath.view(), 0);
+  context.display.MessagePosted(config.msgPath.view(), number);
   return {};
 }

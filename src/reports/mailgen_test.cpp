@@ -4,7 +4,7 @@
 
 #include <string>
 
-TEST(Mailgen, AreaTypeFromMessageType) {
+TEST(PostReportMessage, AreaTypeFromMessageType) {
   EXPECT_EQ(MailAreaType("SQUISH"), 2);
   EXPECT_EQ(MailAreaType("squish"), 2);
   EXPECT_EQ(MailAreaType("Sdm"), 129);
@@ -12,35 +12,35 @@ TEST(Mailgen, AreaTypeFromMessageType) {
   EXPECT_EQ(MailAreaType(""), 0);
 }
 
-TEST(Mailgen, FileTextTurnsLineFeedsIntoBlanksAndStopsAtNul) {
+TEST(PostReportMessage, FileTextTurnsLineFeedsIntoBlanksAndStopsAtNul) {
   EXPECT_EQ(MailFileText("Zeile 1\r\nZeile 2\r\n"), "Zeile 1\r Zeile 2\r ");
   EXPECT_EQ(MailFileText(std::string("vor\0nach", 8)), "vor");
 }
 
-TEST(Mailgen, ControlInfoCarriesThePointAndUnsignedNumbers) {
+TEST(PostReportMessage, ControlInfoCarriesThePointAndUnsignedNumbers) {
   EXPECT_EQ(MailControlInfo({2, 240, 5, 0}, 0x1A),
             "\x01MSGID: 2:240/5.0 0000001a\x01" "CHRS: IBMPC 2\x01PID: Zalvaris V0.08");
   EXPECT_EQ(MailControlInfo({2, -1, 5, 3}, 0xFFFFFFFF).substr(0, 32),
             "\x01MSGID: 2:65535/5.3 ffffffff\x01" "CHR");
 }
 
-TEST(Mailgen, OpeningAndClosingLines) {
+TEST(PostReportMessage, OpeningAndClosingLines) {
   EXPECT_EQ(MailOpening("Kopf\r", "Titel", "Zahlen\r", "Montag 18 M\x84rz 1996 19:38:44"),
             "Kopf\r\r Titel \r\rZahlen\r\rZalvaris V0.08 (c) 2026 Zalvaris-Team -> "
             "Montag 18 M\x84rz 1996 19:38:44\r\r");
   Config config;
   config.msgOrigin = "Die Box";
-  config.msgVonAdr = {2, 2410, 100, 0};
+  config.msgFromAddress = {2, 2410, 100, 0};
   EXPECT_EQ(MailClosing(config), "\r--- Zalvaris V0.08\r * Origin: Die Box (2:2410/100.0)\r");
 }
 
-TEST(Mailgen, HeaderTakesNamesAddressesAttributeAndStamps) {
+TEST(PostReportMessage, HeaderTakesNamesAddressesAttributeAndStamps) {
   Config config;
-  config.msgVonName = std::string(40, 'v');
-  config.msgAnName = "All";
-  config.msgSubjekt = std::string(80, 's');
-  config.msgVonAdr = {2, 240, 5, 1};
-  config.msgAnAdr = {1, 104, 3, 0};
+  config.msgFromName = std::string(40, 'v');
+  config.msgToName = "All";
+  config.msgSubject = std::string(80, 's');
+  config.msgFromAddress = {2, 240, 5, 1};
+  config.msgToAddress = {1, 104, 3, 0};
   config.msgAttrib = -1;
   MessageHeader header = MailHeader(config, {1, 2}, {3, 4});
   EXPECT_EQ(header.attribute, 0xFFFFFFFFu);

@@ -36,8 +36,8 @@ static std::string TotalsBlock(const NodeEntry& sum, const Config& config) {
                "  # Gesammtanzahl der verbrauchten Einheiten ......... : %6lld Einheit(en)\r\n"
                "  # Gesammtanzahl der Connectsekunden ................ : %6lld Sekunden\r\n"
                "  \xFA Preis zu entrichten an die Tele*om ............... : %6.2f %s\r\n\r\n",
-               "", sum.calls, static_cast<long long>(sum.units), static_cast<long long>(sum.seconds), AmountOf(sum.units, config.einheitenPreis),
-               config.landesWaehrung.c_str());
+               "", sum.calls, static_cast<long long>(sum.units), static_cast<long long>(sum.seconds), AmountOf(sum.units, config.unitPrice),
+               config.currency.c_str());
   out += kRuleLine;
   out += "\r\n";
   return out;
@@ -66,11 +66,11 @@ std::string NodeReportText(const NodeList& nodes, const Config& config, std::str
   return out;
 }
 
-Status Nodebericht(const ReportContext& context, const NodeList& nodes) {
+Status WriteAllNodesReport(const ReportContext& context, const NodeList& nodes) {
   return TracedWriter(context.trace, "Nodebericht", [&] {
-    std::string path = ReportPath(context.config.kostLog, kNodeReportFileName);
+    std::string path = ReportPath(context.config.reportDirectory, kNodeReportFileName);
     context.display.ShowReportPath(path);
-    Status written = ReplaceReportFile(path, InReportCharset(context.config.reportZeichensatz,
+    Status written = ReplaceReportFile(path, InReportCharset(context.config.reportCharset,
                                                              NodeReportText(nodes, context.config, LongDateTime())));
     if (written.ok()) context.display.FileWritten(WrittenFile::Report, path);
     return written;

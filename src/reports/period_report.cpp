@@ -25,15 +25,15 @@ std::string PeriodReportFileName(const ReportRequest& request) {
   int year = NumberOf(request.year);
   int kind = request.kind;
   std::string name;
-  if ((kind >= Monat && kind <= MonatMJ) || (kind >= VMonat && kind <= VMonatTMJ)) {
+  if ((kind >= MonthReport && kind <= MonthReportMY) || (kind >= ShiftedMonthReport && kind <= ShiftedMonthReportDMY)) {
     AppendFormat(name, "%s.%03d", MonthFileStem(month), year);
-  } else if (kind >= Jahr && kind <= JahrJ) {
+  } else if (kind >= YearReport && kind <= YearReportY) {
     AppendFormat(name, "Jahresbe.%03d", year);
-  } else if (kind >= NodeMonatN && kind <= NodeJahrNJ) {
+  } else if (kind >= NodeMonthReportN && kind <= NodeYearReportNY) {
     AppendFormat(name, "%s.%03d", NodeFileStem(request.node).c_str(), year);
-  } else if (kind >= Woche && kind <= WocheTMJ) {
+  } else if (kind >= WeekReport && kind <= WeekReportDMY) {
     AppendFormat(name, "W%02d_%02d.%03d", day, month, year);
-  } else {  // Vortag and the Tag kinds; the writer is not called for the other kinds
+  } else {  // DayBeforeReport and the DayReport kinds; the writer is not called for the other kinds
     AppendFormat(name, "Tag_%02d%02d.%03d", day, month, year);
   }
   return name;
@@ -50,11 +50,11 @@ std::string PeriodReportText(const Config& config, const ReportRequest& request,
   return out;
 }
 
-Status Hauptbericht(const ReportContext& context, const CallTotals& totals) {
+Status WritePeriodReport(const ReportContext& context, const CallTotals& totals) {
   return TracedWriter(context.trace, "Hauptbericht", [&] {
-    std::string path = ReportPath(context.config.kostLog, PeriodReportFileName(context.request));
+    std::string path = ReportPath(context.config.reportDirectory, PeriodReportFileName(context.request));
     context.display.ShowReportPath(path);
-    Status written = ReplaceReportFile(path, InReportCharset(context.config.reportZeichensatz,
+    Status written = ReplaceReportFile(path, InReportCharset(context.config.reportCharset,
                                                              PeriodReportText(context.config, context.request,
                                                                               totals, LongDateTime())));
     if (written.ok()) context.display.FileWritten(WrittenFile::Report, path);

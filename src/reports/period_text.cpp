@@ -20,22 +20,22 @@ std::string ReportTitle(const ReportRequest& request) {
   const char* year = request.year.c_str();
   const char* node = request.node.c_str();
   int kind = request.kind;
-  if (kind >= Vortag && kind <= TagTMJ) {
+  if (kind >= DayBeforeReport && kind <= DayReportDMY) {
     AppendFormat(title, ": %s.%s.%s", day, request.month.c_str(), year);
-  } else if (kind >= Monat && kind <= MonatMJ) {
+  } else if (kind >= MonthReport && kind <= MonthReportMY) {
     AppendFormat(title, ": %s %s", month, year);
-  } else if (kind >= Jahr && kind <= JahrJ) {
+  } else if (kind >= YearReport && kind <= YearReportY) {
     AppendFormat(title, "das Jahr %s", year);
-  } else if (kind >= NodeMonatN && kind <= NodeMonatNMJ) {
+  } else if (kind >= NodeMonthReportN && kind <= NodeMonthReportNMY) {
     AppendFormat(title, ": %s  '%s -> Node %s", month, year, node);
-  } else if (kind >= NodeJahrN && kind <= NodeJahrNJ) {
+  } else if (kind >= NodeYearReportN && kind <= NodeYearReportNY) {
     AppendFormat(title, " '%s -> Node %s", year, node);
-  } else if (kind >= VMonat && kind <= VMonatTMJ) {
+  } else if (kind >= ShiftedMonthReport && kind <= ShiftedMonthReportDMY) {
     // The following year keeps two digits, as every year text does (99 is followed by 00).
     AppendFormat(title, ": %s %s '%s bis %02d %s '%02d", day, month, year,
                  ShiftedEndDay(static_cast<int>(DecimalPrefix(request.day.view()))),
                  ReportMonthName(request.nextMonth), request.nextYear);
-  } else if (kind >= Woche && kind <= WocheTMJ) {
+  } else if (kind >= WeekReport && kind <= WeekReportDMY) {
     AppendFormat(title, ": die Woche bis zum %s %s '%s", day, month, year);
   }
   return title;
@@ -59,7 +59,7 @@ static std::string ZoneLines(const CallTotals& totals, const Config& config) {
 std::string StatisticsBlock(const CallTotals& totals, const Config& config, const char* lateLineEnd) {
   std::string out;
   const char* n = lateLineEnd;
-  const char* currency = config.landesWaehrung.c_str();
+  const char* currency = config.currency.c_str();
   if (totals.units == 0) {
     AppendFormat(out, " F\x81r den angegebenen Zeitraum/Node sind keine Telefonkosten entstanden%s", n);
     return out;
@@ -78,8 +78,8 @@ std::string StatisticsBlock(const CallTotals& totals, const Config& config, cons
                "  \xED Durchschnittliche Connect Sek. pro Anruf .. : %6lld%s"
                "  \xED Durchschnittliche Einheiten pro Anruf ..... : %6.2f = %6.2f %s%s",
                totals.terminalSessions, n, n, static_cast<long long>(totals.seconds), n,
-               static_cast<long long>(totals.units), AmountOf(totals.units, config.einheitenPreis), currency, n, n,
+               static_cast<long long>(totals.units), AmountOf(totals.units, config.unitPrice), currency, n, n,
                static_cast<long long>(totals.seconds / totals.calls), n,
-               unitsPerCall, unitsPerCall * static_cast<double>(config.einheitenPreis), currency, n);
+               unitsPerCall, unitsPerCall * static_cast<double>(config.unitPrice), currency, n);
   return out;
 }

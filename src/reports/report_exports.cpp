@@ -18,7 +18,7 @@ int StartHourOf(const CallRecord& call) { return call.startSecond / 3600; }
 ReportExports::ReportExports(const ReportContext& context) : context_(context) {
   const int kind = context.request.kind;
   const bool csv = context.config.csvExport;
-  if (kind == NodeAlle) {
+  if (kind == AllNodesReport) {
     report_ = Report::AllNodes;
     reportName_ = kNodeReportFileName;
     nodeRows_ = csv;
@@ -30,7 +30,7 @@ ReportExports::ReportExports(const ReportContext& context) : context_(context) {
     report_ = Report::Period;
     reportName_ = PeriodReportFileName(context.request);
     callRows_ = csv;
-    chart_ = context.config.grafik;
+    chart_ = context.config.chart;
     if (chart_) chartPeriod_ = ChartPeriodOf(context.request);
   }
 }
@@ -54,7 +54,7 @@ Status ReportExports::Finish(const NodeList& nodes) {
 }
 
 std::string ReportExports::ExportPath(std::string_view extension) const {
-  return ReportPath(context_.config.kostLog, reportName_ + std::string(extension));
+  return ReportPath(context_.config.reportDirectory, reportName_ + std::string(extension));
 }
 
 Status ReportExports::FinishCallCsv() {

@@ -5,9 +5,9 @@
 #include "util/cp437.h"
 #include "util/output_file.h"
 
-std::string ReportPath(std::string_view kostLog, std::string_view name) {
-  if (kostLog.empty()) return std::string(name);
-  std::string path(kostLog);
+std::string ReportPath(std::string_view reportDirectory, std::string_view name) {
+  if (reportDirectory.empty()) return std::string(name);
+  std::string path(reportDirectory);
   path += '/';
   path += name;
   return path;

@@ -10,8 +10,8 @@
 #include "vocabulary/fatal.h"
 #include "vocabulary/trace.h"
 
-// kostLog + "/" + name; an empty kostLog means the current directory, so the name stands alone.
-std::string ReportPath(std::string_view kostLog, std::string_view name);
+// reportDirectory + "/" + name; an empty reportDirectory means the current directory, so the name stands alone.
+std::string ReportPath(std::string_view reportDirectory, std::string_view name);
 
 // A report's code page 437 bytes in the character set that the configuration asks for: as they
 // are, or in UTF-8 with LF line ends. Every text is built in code page 437, so its columns are

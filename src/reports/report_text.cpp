@@ -31,7 +31,7 @@ std::string FigureLines(int32_t calls, int64_t units, int64_t seconds, const Con
                "  # Anzahl der verbrauchten Einheiten ......... : %6lld Einheit(en)\r\n"
                "  # Anzahl der Connectsekunden ................ : %6lld Sekunden\r\n"
                "  \xFA Preis zu entrichten an die Tele*om ........ : %6.2f %s\r\n",
-               calls, static_cast<long long>(units), static_cast<long long>(seconds), AmountOf(units, config.einheitenPreis), config.landesWaehrung.c_str());
+               calls, static_cast<long long>(units), static_cast<long long>(seconds), AmountOf(units, config.unitPrice), config.currency.c_str());
   return out;
 }
 

@@ -48,15 +48,15 @@ struct SingleReport {
 };
 
 // The period report (every kind but the all-nodes and the single-connection report).
-Status Hauptbericht(const ReportContext& context, const CallTotals& totals);
+Status WritePeriodReport(const ReportContext& context, const CallTotals& totals);
 // Appends one interim block to zwischen.ber for the time file just read.
-Status Zwischenbericht(const ReportContext& context, std::string_view timeFilePath, int32_t calls, int64_t units,
+Status AppendInterimReport(const ReportContext& context, std::string_view timeFilePath, int32_t calls, int64_t units,
                        int64_t seconds);
 // Appends one call line to einzel.ber (with a header block when the time file changed). The file
 // holds the calls of the latest run only: it is deleted before this run's first line.
-Status Einzelbericht(const ReportContext& context, SingleReport& report, std::string_view timeFilePath,
+Status AppendSingleConnection(const ReportContext& context, SingleReport& report, std::string_view timeFilePath,
                      const CallRecord& call);
 // Writes AllNode.ber for the all-nodes report.
-Status Nodebericht(const ReportContext& context, const NodeList& nodes);
+Status WriteAllNodesReport(const ReportContext& context, const NodeList& nodes);
 // Posts the period report as an EchoMail message (with /MAIL).
-Status Mailgen(const ReportContext& context, const CallTotals& totals);
+Status PostReportMessage(const ReportContext& context, const CallTotals& totals);

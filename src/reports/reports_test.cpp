@@ -18,7 +18,7 @@ const char kDate[] = "Montag 18 M\x84rz 1996 19:38:44";
 Config PricedConfig() {
   static Config config;  // large: keep it off the stack
   config = Config();
-  config.einheitenPreis = 0.12f;
+  config.unitPrice = 0.12f;
   return config;
 }
 
@@ -38,45 +38,45 @@ TEST(PeriodReportFileName, FollowsTheKind) {
     ReportRequest request;
     const char* name;
   } cases[] = {
-      {Request(Vortag, "17", "3", "96"), "Tag_1703.096"},
-      {Request(TagTMJ, "5", "03", "96"), "Tag_0503.096"},
-      {Request(MonatMJ, "0", "03", "96"), "Maerz.096"},
-      {Request(Monat, "0", "9", "96"), "Septembe.096"},
-      {Request(MonatM, "0", "12", "96"), "Dezember.096"},
-      {Request(VMonatTMJ, "15", "03", "96"), "Maerz.096"},
-      {Request(JahrJ, "0", "0", "96"), "Jahresbe.096"},
-      {Request(NodeMonatNMJ, "0", "03", "96", "2:240/512"), "2_240_51.096"},
-      {Request(NodeJahrNJ, "0", "0", "96", "512"), "512.096"},
-      {Request(WocheTMJ, "17", "3", "96"), "W17_03.096"},
-      {Request(MonatMJ, "0", "03", "26"), "Maerz.026"},
+      {Request(DayBeforeReport, "17", "3", "96"), "Tag_1703.096"},
+      {Request(DayReportDMY, "5", "03", "96"), "Tag_0503.096"},
+      {Request(MonthReportMY, "0", "03", "96"), "Maerz.096"},
+      {Request(MonthReport, "0", "9", "96"), "Septembe.096"},
+      {Request(MonthReportM, "0", "12", "96"), "Dezember.096"},
+      {Request(ShiftedMonthReportDMY, "15", "03", "96"), "Maerz.096"},
+      {Request(YearReportY, "0", "0", "96"), "Jahresbe.096"},
+      {Request(NodeMonthReportNMY, "0", "03", "96", "2:240/512"), "2_240_51.096"},
+      {Request(NodeYearReportNY, "0", "0", "96", "512"), "512.096"},
+      {Request(WeekReportDMY, "17", "3", "96"), "W17_03.096"},
+      {Request(MonthReportMY, "0", "03", "26"), "Maerz.026"},
   };
   for (const Case& c : cases) EXPECT_EQ(PeriodReportFileName(c.request), c.name) << c.request.kind;
 }
 
 TEST(ReportTitle, FollowsTheKind) {
-  ReportRequest shifted = Request(VMonatTMJ, "15", "12", "96");
+  ReportRequest shifted = Request(ShiftedMonthReportDMY, "15", "12", "96");
   shifted.nextMonth = 1;
   shifted.nextYear = 97;
-  ReportRequest intoTheYear2000 = Request(VMonatTMJ, "15", "12", "99");
+  ReportRequest intoTheYear2000 = Request(ShiftedMonthReportDMY, "15", "12", "99");
   intoTheYear2000.nextMonth = 1;
   intoTheYear2000.nextYear = 0;
-  ReportRequest fromFirst = Request(VMonatTM, "1", "3", "96");
+  ReportRequest fromFirst = Request(ShiftedMonthReportDM, "1", "3", "96");
   fromFirst.nextMonth = 4;
   fromFirst.nextYear = 96;
   struct Case {
     ReportRequest request;
     const char* title;
   } cases[] = {
-      {Request(TagTMJ, "17", "03", "96"), "Telefonkostenabrechnung f\x81r : 17.03.96"},
-      {Request(MonatM, "0", "3", "96"), "Telefonkostenabrechnung f\x81r : Maerz 96"},
-      {Request(Jahr, "0", "0", "96"), "Telefonkostenabrechnung f\x81r das Jahr 96"},
-      {Request(NodeMonatNM, "0", "03", "96", "2:240/512"),
+      {Request(DayReportDMY, "17", "03", "96"), "Telefonkostenabrechnung f\x81r : 17.03.96"},
+      {Request(MonthReportM, "0", "3", "96"), "Telefonkostenabrechnung f\x81r : Maerz 96"},
+      {Request(YearReport, "0", "0", "96"), "Telefonkostenabrechnung f\x81r das Jahr 96"},
+      {Request(NodeMonthReportNM, "0", "03", "96", "2:240/512"),
        "Telefonkostenabrechnung f\x81r : Maerz  '96 -> Node 2:240/512"},
-      {Request(NodeJahrN, "0", "0", "96", "2:240/512"), "Telefonkostenabrechnung f\x81r  '96 -> Node 2:240/512"},
+      {Request(NodeYearReportN, "0", "0", "96", "2:240/512"), "Telefonkostenabrechnung f\x81r  '96 -> Node 2:240/512"},
       {shifted, "Telefonkostenabrechnung f\x81r : 15 Dezember '96 bis 14 Januar '97"},
       {intoTheYear2000, "Telefonkostenabrechnung f\x81r : 15 Dezember '99 bis 14 Januar '00"},
       {fromFirst, "Telefonkostenabrechnung f\x81r : 1 Maerz '96 bis 01 April '96"},
-      {Request(WocheTMJ, "17", "03", "96"), "Telefonkostenabrechnung f\x81r : die Woche bis zum 17 Maerz '96"},
+      {Request(WeekReportDMY, "17", "03", "96"), "Telefonkostenabrechnung f\x81r : die Woche bis zum 17 Maerz '96"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReportTitle(c.request), c.title) << c.request.kind;
 }
@@ -130,7 +130,7 @@ TEST(StatisticsBlock, NoUnitsGiveTheNoCostsLine) {
 }
 
 TEST(PeriodReportText, FramesTheStatisticsWithTitleAndFooter) {
-  EXPECT_EQ(PeriodReportText(PricedConfig(), Request(MonatMJ, "0", "03", "96"), CallTotals(), kDate),
+  EXPECT_EQ(PeriodReportText(PricedConfig(), Request(MonthReportMY, "0", "03", "96"), CallTotals(), kDate),
             "\r\n"
             " Telefonkostenabrechnung f\x81r : Maerz 96 \r\n"
             "\r\n"

@@ -28,15 +28,15 @@ std::string SingleCallLine(const CallRecord& call, const Config& config) {
   std::string out;
   AppendFormat(out, "%s %.5s Mailed: %-20s %4d sek. %6s %3d E. = %6.2f %s\r\n", DateText(call.date).c_str(),
                TimeText(call.startSecond).c_str(), ReportTextOf(call.nodeName).c_str(), call.connectSeconds,
-               call.failed != 0 ? "Failed" : "Ok", call.units, AmountOf(call.units, config.einheitenPreis),
-               config.landesWaehrung.c_str());
+               call.failed != 0 ? "Failed" : "Ok", call.units, AmountOf(call.units, config.unitPrice),
+               config.currency.c_str());
   return out;
 }
 
-Status Einzelbericht(const ReportContext& context, SingleReport& report, std::string_view timeFilePath,
+Status AppendSingleConnection(const ReportContext& context, SingleReport& report, std::string_view timeFilePath,
                      const CallRecord& call) {
   return TracedWriter(context.trace, "Einzelbericht", [&] {
-    std::string path = ReportPath(context.config.kostLog, kSingleReportFileName);
+    std::string path = ReportPath(context.config.reportDirectory, kSingleReportFileName);
     if (!report.started) {
       std::remove(path.c_str());  // a missing file is fine
       report.started = true;
@@ -50,6 +50,6 @@ Status Einzelbericht(const ReportContext& context, SingleReport& report, std::st
       bytes = SingleHeaderBlock(timeFilePath, LongDateTime());
     }
     bytes += SingleCallLine(call, context.config);
-    return WriteReportFile(path, "ab+", InReportCharset(context.config.reportZeichensatz, std::move(bytes)));
+    return WriteReportFile(path, "ab+", InReportCharset(context.config.reportCharset, std::move(bytes)));
   });
 }

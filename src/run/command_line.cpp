@@ -55,18 +55,18 @@ struct KeywordRow {
 // In the order they are tested. The node reports accept a missing node here so that it is
 // reported as the node error, not as an unknown keyword.
 constexpr KeywordRow kKeywords[] = {
-    {"VORTAGESREPORT", "VT", 0, Vortag, kDayBefore, {}, kNoCheck, kNothing},
-    {"TAGESREPORT", "TR", 3, Tag, kDayMonthYear, {kDay, kMonth, kYear}, kDayAndMonth, kNothing},
-    {"MONATSREPORT", "MR", 2, Monat, kMonthYear, {kMonth, kYear}, kMonthOnly, kNothing},
-    {"JAHRESREPORT", "JR", 1, Jahr, kYearOnly, {kYear}, kNoCheck, kNothing},
-    {"NODEMONATSREPORT", "NMR", 3, NodeMonatN - 1, kMonthYear, {kNode, kMonth, kYear}, kMonthOnly,
+    {"VORTAGESREPORT", "VT", 0, DayBeforeReport, kDayBefore, {}, kNoCheck, kNothing},
+    {"TAGESREPORT", "TR", 3, DayReport, kDayMonthYear, {kDay, kMonth, kYear}, kDayAndMonth, kNothing},
+    {"MONATSREPORT", "MR", 2, MonthReport, kMonthYear, {kMonth, kYear}, kMonthOnly, kNothing},
+    {"JAHRESREPORT", "JR", 1, YearReport, kYearOnly, {kYear}, kNoCheck, kNothing},
+    {"NODEMONATSREPORT", "NMR", 3, NodeMonthReportN - 1, kMonthYear, {kNode, kMonth, kYear}, kMonthOnly,
      kNodeCompletion},
-    {"NODEJAHRESREPORT", "NJR", 2, NodeJahrN - 1, kYearOnly, {kNode, kYear}, kNoCheck, kNodeCompletion},
-    {"VERSETZTERMONATSREPORT", "VMR", 3, VMonat, kDayMonthYear, {kDay, kMonth, kYear}, kDayAndMonth,
+    {"NODEJAHRESREPORT", "NJR", 2, NodeYearReportN - 1, kYearOnly, {kNode, kYear}, kNoCheck, kNodeCompletion},
+    {"VERSETZTERMONATSREPORT", "VMR", 3, ShiftedMonthReport, kDayMonthYear, {kDay, kMonth, kYear}, kDayAndMonth,
      kFollowingMonth},
-    {"NODEREPORT", "NR", kAnyCount, NodeAlle, kNoDefaults, {}, kNoCheck, kNothing},
-    {"WOCHENREPORT", "WR", 3, Woche, kDayMonthYear, {kDay, kMonth, kYear}, kDayAndMonth, kWeekList},
-    {"EINZELVERBINDUNGSREPORT", "ER", 2, Einzel, kMonthYear, {kMonth, kYear}, kMonthAtMost12, kNothing},
+    {"NODEREPORT", "NR", kAnyCount, AllNodesReport, kNoDefaults, {}, kNoCheck, kNothing},
+    {"WOCHENREPORT", "WR", 3, WeekReport, kDayMonthYear, {kDay, kMonth, kYear}, kDayAndMonth, kWeekList},
+    {"EINZELVERBINDUNGSREPORT", "ER", 2, SingleConnectionsReport, kMonthYear, {kMonth, kYear}, kMonthAtMost12, kNothing},
 };
 
 void SetDefaults(Defaults defaults, std::string_view today, ReportRequest& request) {
@@ -131,7 +131,7 @@ Status Derive(Derived derived, const Config& config, ReportRequest& request) {
   switch (derived) {
     case kNodeCompletion:
       if (request.node.empty()) return NumberedFatal(101);
-      request.node = CompleteNode(request.node.str(), config.msgVonAdrText.view());
+      request.node = CompleteNode(request.node.str(), config.msgFromAddressText.view());
       return {};
     case kFollowingMonth: {
       MonthOfYear next = FollowingMonth(NumberOf(request.month), NumberOf(request.year));
@@ -188,13 +188,13 @@ SwitchScan ScanSwitches(const Words& words, std::string_view today, Config& conf
       if (std::string problem = WeekdayProblem(value); !problem.empty()) return {scan.switchCount + 1, UsageFatal(problem)};
       if (!WeekdayWatchdog(value, today)) fatal = 151;
     } else if (HasSwitchPrefix(word, "/MSGVONNAME=")) {
-      Override(config.msgVonName, ValueAfter(word, "/MSGVONNAME="));
+      Override(config.msgFromName, ValueAfter(word, "/MSGVONNAME="));
     } else if (HasSwitchPrefix(word, "/MSGANNAME=")) {
-      Override(config.msgAnName, ValueAfter(word, "/MSGANNAME="));
+      Override(config.msgToName, ValueAfter(word, "/MSGANNAME="));
     } else if (HasSwitchPrefix(word, "/MSGVONADR=")) {
-      OverrideAddress(config.msgVonAdrText, config.msgVonAdr, ValueAfter(word, "/MSGVONADR="));
+      OverrideAddress(config.msgFromAddressText, config.msgFromAddress, ValueAfter(word, "/MSGVONADR="));
     } else if (HasSwitchPrefix(word, "/MSGANADR=")) {
-      OverrideAddress(config.msgAnAdrText, config.msgAnAdr, ValueAfter(word, "/MSGANADR="));
+      OverrideAddress(config.msgToAddressText, config.msgToAddress, ValueAfter(word, "/MSGANADR="));
     } else {
       continue;  // not a switch
     }

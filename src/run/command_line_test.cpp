@@ -17,7 +17,7 @@ struct Outcome {
 // without the program name.
 Outcome ReadLine(std::vector<std::string> line, const char* today = "18.03.96") {
   Outcome out;
-  out.config.msgVonAdrText = "2:241/100";
+  out.config.msgFromAddressText = "2:241/100";
   line.insert(line.begin(), "zalvaris");
   Words words(line.begin(), line.end());
   Trace trace;
@@ -40,28 +40,28 @@ TEST(CommandLine, KeywordsGiveKindAndDates) {
     const char* dates;  // day|month|year
   };
   const Case cases[] = {
-      {{"VT"}, "18.03.96", Vortag, "17|03|96"},
-      {{"vortagesreport"}, "01.03.96", Vortag, "29|2|96"},
-      {{"VT"}, "01.01.96", Vortag, "31|12|95"},
-      {{"VT"}, "10.03.96", Vortag, "9|03|96"},
-      {{"VT"}, "02.03.96", Vortag, "1|03|96"},
-      {{"VT"}, "01.03.00", Vortag, "29|2|00"},
-      {{"VT"}, "01.01.00", Vortag, "31|12|99"},
-      {{"VT", "05"}, "18.03.96", Keiner, "0|0|0"},
-      {{"TR"}, "18.03.96", Tag, "18|03|96"},
-      {{"TR", "5"}, "18.03.96", TagT, "5|03|96"},
-      {{"tagesreport", "15", "03", "96"}, "18.03.96", TagTMJ, "15|03|96"},
-      {{"TR", "015"}, "18.03.96", TagT, "01|03|96"},  // cut to the field's two characters
-      {{"TR", "1", "2", "3", "4"}, "18.03.96", Keiner, "0|0|0"},
-      {{"MR"}, "18.03.96", Monat, "0|03|96"},
-      {{"MR", "3"}, "18.03.96", MonatM, "0|3|96"},
-      {{"MR", "12", "95"}, "18.03.96", MonatMJ, "0|12|95"},
-      {{"JR"}, "18.03.96", Jahr, "0|0|96"},
-      {{"JR", "95"}, "18.03.96", JahrJ, "0|0|95"},
-      {{"NR", "a", "b", "c", "d"}, "18.03.96", NodeAlle, "0|0|0"},
-      {{"ER"}, "18.03.96", Einzel, "0|03|96"},
-      {{"ER", "0", "96"}, "18.03.96", EinzelMJ, "0|0|96"},
-      {{"XR"}, "18.03.96", Keiner, "0|0|0"},
+      {{"VT"}, "18.03.96", DayBeforeReport, "17|03|96"},
+      {{"vortagesreport"}, "01.03.96", DayBeforeReport, "29|2|96"},
+      {{"VT"}, "01.01.96", DayBeforeReport, "31|12|95"},
+      {{"VT"}, "10.03.96", DayBeforeReport, "9|03|96"},
+      {{"VT"}, "02.03.96", DayBeforeReport, "1|03|96"},
+      {{"VT"}, "01.03.00", DayBeforeReport, "29|2|00"},
+      {{"VT"}, "01.01.00", DayBeforeReport, "31|12|99"},
+      {{"VT", "05"}, "18.03.96", NoReport, "0|0|0"},
+      {{"TR"}, "18.03.96", DayReport, "18|03|96"},
+      {{"TR", "5"}, "18.03.96", DayReportD, "5|03|96"},
+      {{"tagesreport", "15", "03", "96"}, "18.03.96", DayReportDMY, "15|03|96"},
+      {{"TR", "015"}, "18.03.96", DayReportD, "01|03|96"},  // cut to the field's two characters
+      {{"TR", "1", "2", "3", "4"}, "18.03.96", NoReport, "0|0|0"},
+      {{"MR"}, "18.03.96", MonthReport, "0|03|96"},
+      {{"MR", "3"}, "18.03.96", MonthReportM, "0|3|96"},
+      {{"MR", "12", "95"}, "18.03.96", MonthReportMY, "0|12|95"},
+      {{"JR"}, "18.03.96", YearReport, "0|0|96"},
+      {{"JR", "95"}, "18.03.96", YearReportY, "0|0|95"},
+      {{"NR", "a", "b", "c", "d"}, "18.03.96", AllNodesReport, "0|0|0"},
+      {{"ER"}, "18.03.96", SingleConnectionsReport, "0|03|96"},
+      {{"ER", "0", "96"}, "18.03.96", SingleConnectionsReportMY, "0|0|96"},
+      {{"XR"}, "18.03.96", NoReport, "0|0|0"},
   };
   for (const Case& c : cases) {
     Outcome out = ReadLine(c.line, c.today);
@@ -80,13 +80,13 @@ TEST(CommandLine, DayOrMonthOutOfRangeIsFatal100) {
 
 TEST(CommandLine, SwitchesMoveTheKeywordPosition) {
   Outcome mail = ReadLine({"/MAIL", "TR", "15", "03", "96"});
-  EXPECT_EQ(mail.request.kind, TagTMJ);
+  EXPECT_EQ(mail.request.kind, DayReportDMY);
   EXPECT_EQ(Dates(mail.request), "15|03|96");
   EXPECT_TRUE(mail.request.mail);
 
   Outcome late = ReadLine({"TR", "05", "/MAIL"});
   EXPECT_EQ(late.fatalCode, 0);
-  EXPECT_EQ(late.request.kind, Keiner);
+  EXPECT_EQ(late.request.kind, NoReport);
 }
 
 TEST(CommandLine, MailWithNothingAfterItIsFatal112) {
@@ -98,14 +98,14 @@ TEST(CommandLine, MailWithNothingAfterItIsFatal112) {
 TEST(CommandLine, MessageSwitchesOverrideTheConfiguration) {
   Outcome out = ReadLine({"/MSGANNAME=Der_Sysop", "/msgvonname=Ich_Selbst", "/MsgAnAdr=2:240/5.1",
                      "/MSGVONADR=2:2426/1_", "/MAIL", "TR"});
-  EXPECT_EQ(out.config.msgAnName.view(), "Der Sysop");
-  EXPECT_EQ(out.config.msgVonName.view(), "Ich Selbst");
-  EXPECT_EQ(out.config.msgAnAdrText.view(), "2:240/5.1");
-  EXPECT_EQ(out.config.msgAnAdr.net, 240);
-  EXPECT_EQ(out.config.msgAnAdr.point, 1);
-  EXPECT_EQ(out.config.msgVonAdrText.view(), "2:2426/1 ");
-  EXPECT_EQ(out.config.msgVonAdr.net, 2426);
-  EXPECT_EQ(out.request.kind, Tag);
+  EXPECT_EQ(out.config.msgToName.view(), "Der Sysop");
+  EXPECT_EQ(out.config.msgFromName.view(), "Ich Selbst");
+  EXPECT_EQ(out.config.msgToAddressText.view(), "2:240/5.1");
+  EXPECT_EQ(out.config.msgToAddress.net, 240);
+  EXPECT_EQ(out.config.msgToAddress.point, 1);
+  EXPECT_EQ(out.config.msgFromAddressText.view(), "2:2426/1 ");
+  EXPECT_EQ(out.config.msgFromAddress.net, 2426);
+  EXPECT_EQ(out.request.kind, DayReport);
   EXPECT_TRUE(out.request.mail);
 }
 
@@ -117,13 +117,13 @@ TEST(CommandLine, NodeReportsCompleteTheNodeFromTheOwnAddress) {
     const char* dates;
   };
   const Case cases[] = {
-      {{"NMR", "35"}, NodeMonatN, "2:241/35", "0|03|96"},
-      {{"NMR", "241/35", "02"}, NodeMonatNM, "2:241/35", "0|02|96"},
-      {{"NMR", "2:241/35", "02", "95"}, NodeMonatNMJ, "2:241/35", "0|02|95"},
-      {{"NMR", "2:35"}, NodeMonatN, "2:35", "0|03|96"},
-      {{"NMR", "35.1"}, NodeMonatN, "2:241/35.1", "0|03|96"},
-      {{"NJR", "35"}, NodeJahrN, "2:241/35", "0|0|96"},
-      {{"NJR", "35", "95"}, NodeJahrNJ, "2:241/35", "0|0|95"},
+      {{"NMR", "35"}, NodeMonthReportN, "2:241/35", "0|03|96"},
+      {{"NMR", "241/35", "02"}, NodeMonthReportNM, "2:241/35", "0|02|96"},
+      {{"NMR", "2:241/35", "02", "95"}, NodeMonthReportNMY, "2:241/35", "0|02|95"},
+      {{"NMR", "2:35"}, NodeMonthReportN, "2:35", "0|03|96"},
+      {{"NMR", "35.1"}, NodeMonthReportN, "2:241/35.1", "0|03|96"},
+      {{"NJR", "35"}, NodeYearReportN, "2:241/35", "0|0|96"},
+      {{"NJR", "35", "95"}, NodeYearReportNY, "2:241/35", "0|0|95"},
   };
   for (const Case& c : cases) {
     Outcome out = ReadLine(c.line);
@@ -150,11 +150,11 @@ TEST(CommandLine, ShiftedMonthKnowsTheFollowingMonth) {
     int nextYear;
   };
   const Case cases[] = {
-      {{"VMR", "15", "12", "96"}, VMonatTMJ, 1, 97},
-      {{"VMR", "15", "12", "99"}, VMonatTMJ, 1, 0},
-      {{"VMR"}, VMonat, 4, 96},
-      {{"VMR", "15"}, VMonatT, 4, 96},
-      {{"VMR", "15", "06"}, VMonatTM, 7, 96},
+      {{"VMR", "15", "12", "96"}, ShiftedMonthReportDMY, 1, 97},
+      {{"VMR", "15", "12", "99"}, ShiftedMonthReportDMY, 1, 0},
+      {{"VMR"}, ShiftedMonthReport, 4, 96},
+      {{"VMR", "15"}, ShiftedMonthReportD, 4, 96},
+      {{"VMR", "15", "06"}, ShiftedMonthReportDM, 7, 96},
   };
   for (const Case& c : cases) {
     Outcome out = ReadLine(c.line);
@@ -166,11 +166,11 @@ TEST(CommandLine, ShiftedMonthKnowsTheFollowingMonth) {
 
 TEST(CommandLine, WeekReportBuildsItsWeek) {
   Outcome out = ReadLine({"WR", "03", "03", "96"});
-  EXPECT_EQ(out.request.kind, WocheTMJ);
+  EXPECT_EQ(out.request.kind, WeekReportDMY);
   EXPECT_EQ(out.request.week[0].day.view(), "3");
   EXPECT_EQ(out.request.week[3].day.view(), "29");
   EXPECT_EQ(out.request.week[3].month.view(), "2");
-  EXPECT_EQ(ReadLine({"WR"}).request.kind, Woche);
+  EXPECT_EQ(ReadLine({"WR"}).request.kind, WeekReport);
   EXPECT_EQ(ReadLine({"WR"}).request.week[6].day.view(), "12");
 }
 
@@ -236,7 +236,7 @@ TEST(CommandLine, WatchdogsThatCanNeverBeMetAreUsageErrors) {
   };
   for (const auto& line : refused) {
     Outcome out;
-    out.config.msgVonAdrText = "2:241/100";
+    out.config.msgFromAddressText = "2:241/100";
     std::vector<std::string> all = {"zalvaris"};
     all.insert(all.end(), line.begin(), line.end());
     Words words(all.begin(), all.end());

@@ -80,7 +80,7 @@ class PlainProgress : public ProgressView {
     char text[160];
     std::snprintf(text, sizeof text, "Fertig: %lld Verbindungen, %lld Einheiten, %.2f %s ( %.3f s )",
                   static_cast<long long>(totals.calls), static_cast<long long>(totals.units),
-                  AmountOf(totals.units, config_.einheitenPreis), config_.landesWaehrung.c_str(), seconds);
+                  AmountOf(totals.units, config_.unitPrice), config_.currency.c_str(), seconds);
     output_.Line(text);
   }
   void BringUpToDate() override {}

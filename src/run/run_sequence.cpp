@@ -94,7 +94,7 @@ class ReadingSink : public CallSink {
   Status CallCounted(const CallRecord& call, std::string_view dialledNumber, const CallTotals& totals) override {
     view_.CallCounted(totals, call);
     if (IsSingleConnectionKind(context_.request.kind)) {
-      if (Status written = Einzelbericht(context_, singleReport_, timeFilePath_, call); !written.ok()) return written;
+      if (Status written = AppendSingleConnection(context_, singleReport_, timeFilePath_, call); !written.ok()) return written;
     }
     if (!exports_.takesCalls()) return {};
     return exports_.AddCall(call, dialledNumber);
@@ -102,8 +102,8 @@ class ReadingSink : public CallSink {
   bool NeedsDialledNumbers() const override { return exports_.needsDialledNumbers(); }
   Status TimeFileFinished(std::string_view path, const CallTotals& totals) override {
     view_.TimeFileFinished(path, totals);
-    if (context_.config.zwischenBericht == 0 || context_.request.kind == NodeAlle) return {};
-    return Zwischenbericht(context_, path, totals.fileCalls, totals.fileUnits, totals.fileSeconds);
+    if (context_.config.interimReport == 0 || context_.request.kind == AllNodesReport) return {};
+    return AppendInterimReport(context_, path, totals.fileCalls, totals.fileUnits, totals.fileSeconds);
   }
   void LongCall(std::string_view path, int64_t line, int32_t seconds) override {
     warnings_.Warn(FileLine(path, line), "eine Verbindung von " + std::to_string(seconds) +
@@ -139,7 +139,7 @@ Status StartTraceFromFirstWord(Run& run, const Words& words) {
 Status ReadConfiguration(Run& run) {
   if (Status traced = run.trace.Log(" Main: Lese das Configfile aus"); !traced.ok()) return traced;
   ConsoleConfigProgress progress(run.plain() ? nullptr : &run.console);
-  if (Status read = Config_Lesen(run.config, progress, run.trace, run.warnings); !read.ok()) return read;
+  if (Status read = ReadConfig(run.config, progress, run.trace, run.warnings); !read.ok()) return read;
   if (Status traced = run.trace.Log(" Main: Pr\x81" "fe die eingelesene Configversion"); !traced.ok()) return traced;
   if (run.config.version.view() != kRequiredConfigVersion) return NumberedFatal(89);
   if (auto problem = FirstIncompleteZone(run.config)) return IncompleteZoneFatal(problem->zone, problem->key);
@@ -161,14 +161,14 @@ Status ReadCommandLine(Run& run, const Words& words) {
 // with /MAIL the period report's message: the files are complete before the message tells of them.
 Status WriteRequestedReport(const ReportContext& context, const ReadingResult& result, ReportExports& exports) {
   const int kind = context.request.kind;
-  const bool periodReport = kind != NodeAlle && !IsSingleConnectionKind(kind);
-  Status written = kind == NodeAlle ? Nodebericht(context, result.nodes)
-                   : periodReport   ? Hauptbericht(context, result.totals)
+  const bool periodReport = kind != AllNodesReport && !IsSingleConnectionKind(kind);
+  Status written = kind == AllNodesReport ? WriteAllNodesReport(context, result.nodes)
+                   : periodReport   ? WritePeriodReport(context, result.totals)
                                     : Status{};  // the single connections are written as they come
   if (!written.ok()) return written;
   if (Status exported = exports.Finish(result.nodes); !exported.ok()) return exported;
   if (!periodReport || !context.request.mail) return {};
-  return Mailgen(context, result.totals);
+  return PostReportMessage(context, result.totals);
 }
 
 // The time files are read in a thread of their own, unless ZALVARIS_THREADS is 1: one thread
@@ -202,7 +202,7 @@ Status ReadAndReport(Run& run) {
 
 Status EndOfRun(const Run& run, int exitCode) {
   // The node list belonged to the time-file reader and is gone with it; the line marks the step.
-  if (run.request.kind == NodeAlle) {
+  if (run.request.kind == AllNodesReport) {
     if (Status traced = run.trace.Log(" Main: Speicher f\x81r Nodelist freigegeben"); !traced.ok()) return traced;
   }
   if (Status traced = run.trace.Log(" Main: Programm wird beendet"); !traced.ok()) return traced;
@@ -244,7 +244,7 @@ Status RunSequence(Run& run, const Words& words, int& exitCode) {
     }
     if (Status read = ReadCommandLine(run, words); !read.ok()) return read;
   }
-  if (run.request.kind == Keiner) {
+  if (run.request.kind == NoReport) {
     if (run.plain()) {
       run.lines.Lines(UsagePagesPlainText());
     } else {

@@ -5,21 +5,21 @@
 
 // The report and how many parameter words were given after its keyword.
 enum ReportKind : int {
-  Keiner = 0,
-  Vortag = 1,
-  Tag = 2, TagT = 3, TagTM = 4, TagTMJ = 5,
-  Monat = 6, MonatM = 7, MonatMJ = 8,
-  Jahr = 9, JahrJ = 10,
-  NodeMonatN = 11, NodeMonatNM = 12, NodeMonatNMJ = 13,
-  NodeJahrN = 14, NodeJahrNJ = 15,
-  VMonat = 16, VMonatT = 17, VMonatTM = 18, VMonatTMJ = 19,
-  NodeAlle = 20,
-  Woche = 21, WocheT = 22, WocheTM = 23, WocheTMJ = 24,
-  Einzel = 25, EinzelM = 26, EinzelMJ = 27,
+  NoReport = 0,
+  DayBeforeReport = 1,
+  DayReport = 2, DayReportD = 3, DayReportDM = 4, DayReportDMY = 5,
+  MonthReport = 6, MonthReportM = 7, MonthReportMY = 8,
+  YearReport = 9, YearReportY = 10,
+  NodeMonthReportN = 11, NodeMonthReportNM = 12, NodeMonthReportNMY = 13,
+  NodeYearReportN = 14, NodeYearReportNY = 15,
+  ShiftedMonthReport = 16, ShiftedMonthReportD = 17, ShiftedMonthReportDM = 18, ShiftedMonthReportDMY = 19,
+  AllNodesReport = 20,
+  WeekReport = 21, WeekReportD = 22, WeekReportDM = 23, WeekReportDMY = 24,
+  SingleConnectionsReport = 25, SingleConnectionsReportM = 26, SingleConnectionsReportMY = 27,
 };
 
-inline bool IsWeekKind(int kind) { return kind >= Woche && kind <= WocheTMJ; }
-inline bool IsSingleConnectionKind(int kind) { return kind >= Einzel && kind <= EinzelMJ; }
+inline bool IsWeekKind(int kind) { return kind >= WeekReport && kind <= WeekReportDMY; }
+inline bool IsSingleConnectionKind(int kind) { return kind >= SingleConnectionsReport && kind <= SingleConnectionsReportMY; }
 
 // One date of a week report, as decimal texts without leading zeros.
 struct WeekDay {
@@ -30,7 +30,7 @@ struct WeekDay {
 
 // Filled once by the command line, then only read.
 struct ReportRequest {
-  int kind = Keiner;
+  int kind = NoReport;
   Field<2> day{"0"};
   Field<2> month{"0"};
   Field<2> year{"0"};

@@ -29,7 +29,7 @@ inline std::string Tariff() {
   return cfg;
 }
 
-// kostLog "rep"; further lines (time files, switches) come from the test.
+// reportDirectory "rep"; further lines (time files, switches) come from the test.
 inline std::string ConfigWith(const std::string& lines) {
   return "VERSION V0.08\r\nKOSTLOG rep\r\nLANDESCODE 49\r\nEINHEITENPREIS 0.12\r\n" + Tariff() + lines;
 }

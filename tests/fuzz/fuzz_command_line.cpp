@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Words words = WordsOf(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
 
   auto config = std::make_unique<Config>();
-  config->msgVonAdrText = "2:2410/35";
+  config->msgFromAddressText = "2:2410/35";
   ReportRequest request;
   // /DEBUG writes the trace file into the current directory; libFuzzer's own files stay put.
   FUZZ_CHECK(chdir(ScratchDirectory().c_str()) == 0);
@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Status dispatched = DispatchKeyword(words, scan.switchCount, today, *config, request);
   int fatal = dispatched.ok() ? 0 : dispatched.fatal().code;
   FUZZ_CHECK(fatal == 0 || fatal == 100 || fatal == 101);
-  FUZZ_CHECK(request.kind >= Keiner && request.kind <= EinzelMJ);
+  FUZZ_CHECK(request.kind >= NoReport && request.kind <= SingleConnectionsReportMY);
   if (fatal != 0) return 0;
-  if (request.kind >= VMonat && request.kind <= VMonatTMJ)
+  if (request.kind >= ShiftedMonthReport && request.kind <= ShiftedMonthReportDMY)
     FUZZ_CHECK(request.nextMonth >= 1 && request.nextMonth <= 12);
   SelectionValues values = SelectionValuesOf(request);
   FUZZ_CHECK(values.kind == request.kind);

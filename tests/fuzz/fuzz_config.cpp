@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(config->timeFileCount >= 0 && config->timeFileCount <= kMaxTimeFiles);
   FUZZ_CHECK(config->highestDomesticZone <= 9 && config->highestForeignZone <= 9);
   for (const TariffZone& zone : config->zones)
-    FUZZ_CHECK(zone.vorwahlCount >= 0 && zone.vorwahlCount <= kMaxPrefixesPerZone);
+    FUZZ_CHECK(zone.prefixCount >= 0 && zone.prefixCount <= kMaxPrefixesPerZone);
   // Without any tariff line the check passes and the costing refuses the first call on purpose.
   if (!config->tariffDefined || FirstIncompleteZone(*config)) return 0;
 

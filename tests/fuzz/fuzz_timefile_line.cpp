@@ -35,21 +35,21 @@ SelectionValues Request(int kind, int day, int month, int year, std::string_view
 std::vector<SelectionValues> RequestsAround(const CallDate& d) {
   std::vector<SelectionValues> requests;
   for (CallDate date : {CallDate{18, 3, 96}, d}) {
-    requests.push_back(Request(Tag, date.day, date.month, date.year));
-    requests.push_back(Request(MonatMJ, 0, date.month, date.year));
-    requests.push_back(Request(JahrJ, 0, 0, date.year));
-    requests.push_back(Request(NodeMonatNMJ, 0, date.month, date.year, "2:2410/35"));
-    requests.push_back(Request(NodeJahrNJ, 0, 0, date.year, "2:24"));
-    SelectionValues shifted = Request(VMonatTMJ, date.day, date.month, date.year);
+    requests.push_back(Request(DayReport, date.day, date.month, date.year));
+    requests.push_back(Request(MonthReportMY, 0, date.month, date.year));
+    requests.push_back(Request(YearReportY, 0, 0, date.year));
+    requests.push_back(Request(NodeMonthReportNMY, 0, date.month, date.year, "2:2410/35"));
+    requests.push_back(Request(NodeYearReportNY, 0, 0, date.year, "2:24"));
+    SelectionValues shifted = Request(ShiftedMonthReportDMY, date.day, date.month, date.year);
     shifted.nextMonth = date.month % 12 + 1;
     shifted.nextYear = date.month == 12 ? (date.year + 1) % 100 : date.year;
     requests.push_back(shifted);
-    SelectionValues week = Request(WocheTMJ, date.day, date.month, date.year);
+    SelectionValues week = Request(WeekReportDMY, date.day, date.month, date.year);
     for (int i = 0; i < 7; ++i) week.week[i] = {date.day - i, date.month, date.year};
     requests.push_back(week);
-    requests.push_back(Request(EinzelMJ, 0, date.month, date.year));
-    requests.push_back(Request(EinzelMJ, 0, 0, date.year));
-    requests.push_back(Request(NodeAlle, 0, 0, 0));
+    requests.push_back(Request(SingleConnectionsReportMY, 0, date.month, date.year));
+    requests.push_back(Request(SingleConnectionsReportMY, 0, 0, date.year));
+    requests.push_back(Request(AllNodesReport, 0, 0, 0));
   }
   return requests;
 }
@@ -60,7 +60,7 @@ std::string RepaintWithoutCursorMoves(const CallRecord& call) {
   {
     Console console(&bytes, false);
     StatusScreen screen(console, ExampleConfig());
-    screen.ShowCallStatus(CallTotals(), call, MonatMJ);
+    screen.ShowCallStatus(CallTotals(), call, MonthReportMY);
   }
   std::string rest;
   for (size_t i = 0; i < bytes.size(); ++i) {

@@ -22,27 +22,27 @@ inline void SetTestZone(Config& config, int z, std::string_view name, float band
                         std::initializer_list<std::string_view> prefixes, bool foreign = false) {
   TariffZone& zone = config.zones[z];
   zone.name = name;
-  zone.tarifDauer[0] = band1;
-  zone.tarifDauer[1] = band2;
-  zone.wochenStruct = kWeekdayPlan;
-  zone.wochenendStruct = kWeekendPlan;
-  zone.ausland = foreign ? 1 : 0;
-  zone.vorwahlCount = 0;
-  for (std::string_view prefix : prefixes) zone.vorwahl[zone.vorwahlCount++] = prefix;
+  zone.unitSeconds[0] = band1;
+  zone.unitSeconds[1] = band2;
+  zone.weekdayBands = kWeekdayPlan;
+  zone.weekendBands = kWeekendPlan;
+  zone.foreign = foreign ? 1 : 0;
+  zone.prefixCount = 0;
+  for (std::string_view prefix : prefixes) zone.prefixes[zone.prefixCount++] = prefix;
   if (z > config.highestTariffLineZone) config.highestTariffLineZone = static_cast<uint8_t>(z);
 }
 
 // A configuration with the tariff above, its tables finished (on the heap: it is large).
 inline std::unique_ptr<Config> TestTariff() {
   auto config = std::make_unique<Config>();
-  config->landesCode = "49-";
+  config->countryCode = "49-";
   SetTestZone(*config, 0, "Ortszone", 60.0f, 120.0f, {"0241"});
   SetTestZone(*config, 1, "Regional", 30.0f, 60.0f, {"030", "089"});
   SetTestZone(*config, 2, "Fernzone", 22.5f, 45.0f, {"089", "0228"});
   SetTestZone(*config, 3, "Europa", 12.0f, 12.0f, {"43-", "41-"}, true);
   SetTestZone(*config, 4, "Welt", 6.0f, 6.0f, {"1-"}, true);
-  config->feiertage[1] = "24.12";
-  config->feiertagCount = 1;
+  config->holidays[1] = "24.12";
+  config->holidayCount = 1;
   FinishTariffTables(*config);
   return config;
 }
