@@ -23,7 +23,7 @@ define install_packages
 	fi
 endef
 
-.PHONY: all deps build-deps layers build build-tests build-asan build-tsan build-fuzz test demo install deb bench fuzz \
+.PHONY: all deps build-deps layers build build-tests build-asan build-fuzz test demo install deb bench fuzz \
   fuzz-smoke clean
 
 all: build
@@ -62,25 +62,16 @@ build-asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZALVARIS_SANITIZE=ON -DZALVARIS_TESTS=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build build-asan -j $(JOBS)
 
-# The reader's two threads under ThreadSanitizer: the program, the unit tests of calls/ and the
-# end-to-end tests (each runs the program with both threads); the other folders have no threads.
-build-tsan:
-	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZALVARIS_TSAN=ON -DZALVARIS_TESTS=ON $(CMAKE_FLAGS) >/dev/null
-	cmake --build build-tsan -j $(JOBS)
-
 # The folders under src/ form layers: each may include only the folders below it.
 layers:
 	tools/check_layers.sh
 
-# Every test once in the normal build and once more under AddressSanitizer and UBSan, the tests
-# that run the reader's threads under ThreadSanitizer (the soak at 10^5 lines there, which
-# exercises the hand-over as the 10^6 of the other builds do, at a tenth of the time), every fuzz
+# Every test once in the normal build and once more under AddressSanitizer and UBSan, every fuzz
 # target for a short while so that none of them decays, then the manual page, `make install` and
 # `make deb` as a sysop would meet them.
-test: deps layers build-tests build-asan build-tsan fuzz-smoke
+test: deps layers build-tests build-asan fuzz-smoke
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
-	cd build-tsan && SOAK_LINES=100000 ctest --output-on-failure -j $(JOBS)
 	tests/packaging/manpage_test.sh
 	tests/packaging/install_test.sh
 	tests/packaging/deb_test.sh
@@ -131,4 +122,4 @@ fuzz-smoke: build-fuzz
 	tests/fuzz/run_fuzz.sh 30 $(FUZZ_TARGETS)
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz demo-run
+	rm -rf build build-asan build-fuzz demo-run

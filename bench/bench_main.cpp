@@ -1,6 +1,6 @@
 // make bench: run time and peak memory of zalvaris for a day report and a year report over time
 // files of 10^5, 10^6 and 10^7 lines, each next to `wc -l` on the same file in the same run; each
-// report as zalvaris runs it (the time files read in a thread of their own) and in one thread.
+// report as zalvaris runs it.
 //
 //   zal_bench <zalvaris binary> <data directory>
 //
@@ -35,9 +35,9 @@ struct Measurement {
   int exitCode = 0;
 };
 
-// How zalvaris is run: as it runs by default with its output to /dev/null (plain lines), in one
-// thread (ZALVARIS_THREADS=1), or painting its status screen at the terminal's pace.
-enum class Variant { Default, OneThread, PacedScreen };
+// How zalvaris is run: as it runs by default with its output to /dev/null (plain lines), or
+// painting its status screen at the terminal's pace.
+enum class Variant { Default, PacedScreen };
 
 // Runs words in dir with stdin and stdout on /dev/null; the fastest of kRepeats runs.
 Measurement Measure(const std::vector<std::string>& words, const std::string& dir, Variant variant = Variant::Default) {
@@ -47,9 +47,7 @@ Measurement Measure(const std::vector<std::string>& words, const std::string& di
     pid_t child = fork();
     if (child == 0) {
       if (chdir(dir.c_str()) != 0) _exit(126);
-      unsetenv("ZALVARIS_THREADS");
       unsetenv("ZALVARIS_SCREEN");
-      if (variant == Variant::OneThread) setenv("ZALVARIS_THREADS", "1", 1);
       if (variant == Variant::PacedScreen) setenv("ZALVARIS_SCREEN", "paced", 1);
       int null = open("/dev/null", O_RDWR);
       dup2(null, 0);
@@ -111,18 +109,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string> dayReport = {zalvaris, "TAGESREPORT", "17", "06", "96"};
     const std::vector<std::string> yearReport = {zalvaris, "JAHRESREPORT", "96"};
     Measurement day = Measure(dayReport, dir);
-    Measurement dayOne = Measure(dayReport, dir, Variant::OneThread);
     Measurement year = Measure(yearReport, dir);
-    Measurement yearOne = Measure(yearReport, dir, Variant::OneThread);
     Measurement yearScreen = Measure(yearReport, dir, Variant::PacedScreen);
     std::printf("%ld lines (%.0f MB)        wall time             cpu time (user+sys)   peak memory\n", lines,
                 std::filesystem::file_size(file) / 1e6);
     std::printf("  %-28s %8.3f s %14s %8.3f s %14s %6.1f MB\n", "wc -l", wc.seconds, "", wc.cpuSeconds, "",
                 wc.peakKiB / 1024.0);
     PrintRow("day report 17.06.96", day, wc);
-    PrintRow("  in one thread", dayOne, wc);
     PrintRow("year report 1996 (1 in 3)", year, wc);
-    PrintRow("  in one thread", yearOne, wc);
     PrintRow("  with the paced screen", yearScreen, wc);
     std::fflush(stdout);
   }

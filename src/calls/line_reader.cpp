@@ -4,19 +4,16 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 // The unfinished line kept before a read is shorter than kMaxLineLength, so the data never fills
 // more than kBlockSize + kMaxLineLength bytes and kTail bytes always follow it.
-LineReader::LineReader(int fd, std::function<void()> beforeRead)
-    : fd_(fd), beforeRead_(std::move(beforeRead)), buffer_(new char[kBlockSize + kMaxLineLength + kTail]()) {}
+LineReader::LineReader(int fd) : fd_(fd), buffer_(new char[kBlockSize + kMaxLineLength + kTail]()) {}
 
 void LineReader::Refill() {
   size_t available = end_ - start_;
   std::memmove(buffer_.get(), buffer_.get() + start_, available);
   start_ = 0;
   end_ = available;
-  if (beforeRead_) beforeRead_();
   for (;;) {
     ssize_t got = read(fd_, buffer_.get() + end_, kBlockSize);
     if (got > 0) {

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -30,8 +29,7 @@ struct PaddedLine {
 
 class LineReader {
  public:
-  // beforeRead, when given, is called before each read of the file, which may wait for the mailer.
-  explicit LineReader(int fd, std::function<void()> beforeRead = {});
+  explicit LineReader(int fd);
 
   enum class Result { End, Error, Stopped };
   // Hands every line, without its line end (LF or CR LF), to handle in order; the view lasts
@@ -71,7 +69,6 @@ class LineReader {
   void Refill();
 
   int fd_;
-  std::function<void()> beforeRead_;
   std::unique_ptr<char[]> buffer_;
   size_t start_ = 0;  // the unfinished line that the next block continues
   size_t end_ = 0;

@@ -39,14 +39,9 @@ struct ReadingResult {
   NodeList nodes;
 };
 
-// How the work is shared: reading, parsing and costing in a thread of their own while this
-// thread counts and hands on, or all of it in this thread. The sink sees the same either way.
-enum class ReadingThreads { One, Two };
-
 // Reads the time files of config for the request. A time file that cannot be opened or read, a
 // call that needs a unit length the tariff lacks, and a fatal condition of the sink end the
-// reading at once, after everything read before them was handed on; so does an exception on
-// either side (memory that cannot be had: fatal error 253), which comes back as a Status too.
-// Whatever ends it, no thread of the reading is left running.
+// reading at once, after everything read before them was handed on; so does an exception (memory
+// that cannot be had: fatal error 253), which comes back as a Status too.
 Status ReadTimeFiles(const Config& config, const ReportRequest& request, const Trace& trace, CallSink& sink,
-                      ReadingResult& result, ReadingThreads threads = ReadingThreads::Two);
+                     ReadingResult& result);

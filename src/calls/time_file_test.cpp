@@ -64,9 +64,9 @@ class TimeFileTest : public ::testing::Test {
     rmdir(dir_.c_str());
   }
 
-  Status Read(CallSink& sink, ReadingThreads threads) {
+  Status Read(CallSink& sink) {
     ReadingResult result;
-    return ReadTimeFiles(*config_, request_, trace_, sink, result, threads);
+    return ReadTimeFiles(*config_, request_, trace_, sink, result);
   }
 
   std::unique_ptr<Config> config_ = TestTariff();
@@ -75,7 +75,7 @@ class TimeFileTest : public ::testing::Test {
   std::string dir_;
 };
 
-TEST_F(TimeFileTest, AFailureOnTheCountingSideIsTheReadingsStatus) {
+TEST_F(TimeFileTest, AFailureOfTheSinkIsTheReadingsStatus) {
   const struct {
     FailingSink::Failure failure;
     int code;
@@ -84,34 +84,29 @@ TEST_F(TimeFileTest, AFailureOnTheCountingSideIsTheReadingsStatus) {
       {FailingSink::Failure::OutOfMemory, 253},  // memory that cannot be had
       {FailingSink::Failure::Exception, 255},    // an unknown failure
   };
-  for (ReadingThreads threads : {ReadingThreads::One, ReadingThreads::Two}) {
-    for (const auto& c : cases) {
-      for (int failAt : {1, 700, 20000}) {
-        SCOPED_TRACE(testing::Message() << "threads " << (threads == ReadingThreads::One ? 1 : 2) << " code "
-                                        << c.code << " at call " << failAt);
-        FailingSink sink(c.failure, failAt);
-        Status read = Read(sink, threads);
-        ASSERT_FALSE(read.ok());
-        EXPECT_EQ(read.fatal().cause, FatalCause::Numbered);
-        EXPECT_EQ(read.fatal().code, c.code);
-        EXPECT_EQ(sink.calls, failAt);  // nothing is counted after the failure
-        EXPECT_EQ(sink.filesFinished, 0);
-      }
+  for (const auto& c : cases) {
+    for (int failAt : {1, 700, 20000}) {
+      SCOPED_TRACE(testing::Message() << "code " << c.code << " at call " << failAt);
+      FailingSink sink(c.failure, failAt);
+      Status read = Read(sink);
+      ASSERT_FALSE(read.ok());
+      EXPECT_EQ(read.fatal().cause, FatalCause::Numbered);
+      EXPECT_EQ(read.fatal().code, c.code);
+      EXPECT_EQ(sink.calls, failAt);  // nothing is counted after the failure
+      EXPECT_EQ(sink.filesFinished, 0);
     }
   }
 }
 
-TEST_F(TimeFileTest, AFailureOnTheReadingSideComesAfterEverythingReadBefore) {
+TEST_F(TimeFileTest, AFileThatCannotBeReadFailsAfterEverythingReadBefore) {
   config_->timeFileCount = 2;  // the second file does not exist
-  for (ReadingThreads threads : {ReadingThreads::One, ReadingThreads::Two}) {
-    FailingSink sink(FailingSink::Failure::None, 0);
-    Status read = Read(sink, threads);
-    ASSERT_FALSE(read.ok());
-    EXPECT_EQ(read.fatal().cause, FatalCause::TimeFileOpen);
-    EXPECT_EQ(read.fatal().detail, dir_ + "/missing.tim");
-    EXPECT_EQ(sink.calls, 20000);
-    EXPECT_EQ(sink.filesFinished, 1);
-  }
+  FailingSink sink(FailingSink::Failure::None, 0);
+  Status read = Read(sink);
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.fatal().cause, FatalCause::TimeFileOpen);
+  EXPECT_EQ(read.fatal().detail, dir_ + "/missing.tim");
+  EXPECT_EQ(sink.calls, 20000);
+  EXPECT_EQ(sink.filesFinished, 1);
 }
 
 }  // namespace

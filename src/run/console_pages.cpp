@@ -94,7 +94,6 @@ constexpr char kHelpSummary[] =
     " Umgebung:\n"
     "  ZALVARIS_SCREEN     wie --screen= (die Option gilt vor der Variablen)\n"
     "  NO_COLOR            gesetzt und nicht leer: Bildschirm ohne Farben\n"
-    "  ZALVARIS_THREADS    1: alle Arbeit in einem Thread\n"
     "  ZALVARIS_TONE_LOG   Datei, in die die T\x94ne geschrieben statt gespielt werden\n"
     "  LC_ALL, LANG        eine UTF-8-Locale zeigt die Texte in UTF-8, sonst Codepage 437\n"
     "\n"

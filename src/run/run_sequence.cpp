@@ -171,13 +171,6 @@ Status WriteRequestedReport(const ReportContext& context, const ReadingResult& r
   return PostReportMessage(context, result.totals);
 }
 
-// The time files are read in a thread of their own, unless ZALVARIS_THREADS is 1: one thread
-// does all the work then, which measurements compare against.
-ReadingThreads ReadingThreadsOfEnvironment() {
-  const char* threads = std::getenv("ZALVARIS_THREADS");
-  return threads != nullptr && std::string_view(threads) == "1" ? ReadingThreads::One : ReadingThreads::Two;
-}
-
 // The view of the run's progress that its output mode asks for.
 std::unique_ptr<ProgressView> MakeProgress(const Run& run) {
   if (run.plain()) return MakePlainProgress(run.lines, run.config);
@@ -193,7 +186,7 @@ Status ReadAndReport(Run& run) {
   if (Status traced = run.trace.Log(" Main: Aufruf von TimeFile_Lesen"); !traced.ok()) return traced;
   ReadingSink sink(run, *run.progress);
   ReadingResult result;
-  if (Status read = ReadTimeFiles(run.config, run.request, run.trace, sink, result, ReadingThreadsOfEnvironment()); !read.ok()) return read;
+  if (Status read = ReadTimeFiles(run.config, run.request, run.trace, sink, result); !read.ok()) return read;
   run.totals = result.totals;
   if (Status written = WriteRequestedReport(sink.context(), result, sink.exports()); !written.ok()) return written;
   if (Status traced = run.trace.Log("  Timefile: R\x81" "cksprung wird vorbereitet"); !traced.ok()) return traced;

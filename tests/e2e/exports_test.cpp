@@ -172,24 +172,6 @@ TEST(Exports, Utf8ReportsAreTheirCodePage437TextInUtf8WithLfLineEnds) {
   }
 }
 
-// The time files are read in a thread of their own unless ZALVARIS_THREADS is 1; either way the
-// screen and every file are the same, the dialled numbers of the calls' CSV and the trace included.
-TEST(ReadingThreads, OneAndTwoLeaveTheSameBytes) {
-  RunOptions oneThread;
-  oneThread.env["ZALVARIS_THREADS"] = "1";
-  const std::string exports = "CSVEXPORT 1\r\nGRAFIK 1\r\n";
-  for (Request request : {kDay, kWeek, kMonth, kShifted, kYear, kNodeMonth, kNodeYear, kSingle, kAllNodes}) {
-    SCOPED_TRACE(request.report);
-    request.words.insert(request.words.begin(), {"/DEBUG", "/MAIL"});
-    Outcome two = RunWith(request, exports);
-    Outcome one = RunWith(request, exports, oneThread);
-    EXPECT_EQ(two.run.exitCode, one.run.exitCode);
-    EXPECT_EQ(ScreenWithoutRunTime(two.run.out), ScreenWithoutRunTime(one.run.out));
-    EXPECT_EQ(two.files, one.files);
-    EXPECT_TRUE(two.files.count("rep/" + request.report + ".csv")) << "no CSV: nothing was compared";
-  }
-}
-
 // The CSV of each kind of report, read back with Python's csv module: its rows add up to the
 // report's calls, seconds and units exactly, to its cost within a cent a row, and a dialled number,
 // a node and a zone name with a comma and a quote come back as they were.

@@ -164,7 +164,7 @@ TEST(InputMistakes, HelpNamesEveryKeywordOptionVariableAndExitCode) {
                            "MONATSREPORT             MR", "VERSETZTERMONATSREPORT   VMR", "JAHRESREPORT             JR",
                            "NODEMONATSREPORT         NMR", "NODEJAHRESREPORT         NJR", "NODEREPORT               NR",
                            "EINZELVERBINDUNGSREPORT  ER", "INFO", "/Debug", "/Mail", "--help, -h", "--version, -V",
-                           "--check", "--screen=", "ZALVARIS_SCREEN", "NO_COLOR", "ZALVARIS_THREADS", "ZALVARIS_TONE_LOG",
+                           "--check", "--screen=", "ZALVARIS_SCREEN", "NO_COLOR", "ZALVARIS_TONE_LOG",
                            "LC_ALL", "Exit-Codes", " 110 ", " 255 "})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }

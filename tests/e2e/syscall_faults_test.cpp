@@ -31,11 +31,6 @@
 // report's bytes synced before it is named and renamed, and its directory after; a *.MSG message
 // synced before it is linked to its number, and the area's directory after; a Squish message's
 // frame and index record synced before the base header counts it.
-//
-// Every scenario is swept twice. strace counts the calls of each thread apart when it injects,
-// so a sweep traces one thread: first the run in one thread (ZALVARIS_THREADS=1), where that
-// thread makes every call, then the run as it normally goes, with the time files read in a
-// thread of their own, where the sweep covers the other thread's calls under the real threading.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -396,8 +391,7 @@ std::vector<std::string> DurableOrder(const std::string& straceLog) {
   return verdicts;
 }
 
-// The parameter: whether the run goes in one thread.
-class SyscallFaults : public ::testing::TestWithParam<bool> {
+class SyscallFaults : public ::testing::Test {
  protected:
   // Builds the starting point and runs it undisturbed: with both files (the first outputs that a
   // run may end with), without the header file, without the footer file. The first run is traced
@@ -432,7 +426,7 @@ class SyscallFaults : public ::testing::TestWithParam<bool> {
         ScratchDir without;
         CopyDir(start_, without);
         fs::remove(without.path() + "/" + leftOut);
-        ASSERT_EQ(without.Run(scenario.words, Plain()).exitCode, scenario.exitCode);
+        ASSERT_EQ(without.Run(scenario.words).exitCode, scenario.exitCode);
         acceptable_.push_back(OutputsOf(without));
         new_messages_.insert(AreaOf(without, scenario.area).messages.back());
       }
@@ -462,14 +456,8 @@ class SyscallFaults : public ::testing::TestWithParam<bool> {
  private:
   std::string LogPath() const { return logs_.path() + "/strace.log"; }
 
-  RunOptions Plain() const {
-    RunOptions options;
-    if (GetParam()) options.env["ZALVARIS_THREADS"] = "1";
-    return options;
-  }
-
   RunOptions Traced(std::vector<std::string> strace) const {
-    RunOptions options = Plain();
+    RunOptions options;
     options.strace = {"-qq", "-e", "signal=none"};
     options.strace.insert(options.strace.end(), strace.begin(), strace.end());
     return options;
@@ -543,7 +531,7 @@ class SyscallFaults : public ::testing::TestWithParam<bool> {
   // a serial above every earlier one, and leaves nothing behind, of its own or of the stopped run.
   void ExpectNextRunSucceeds(const ScratchDir& dir) {
     ++further_runs_;
-    RunResult run = dir.Run(scenario_.words, Plain());
+    RunResult run = dir.Run(scenario_.words);
     EXPECT_EQ(run.exitCode, scenario_.exitCode) << run.out;
     EXPECT_EQ(dir.Read(std::string("rep/") + scenario_.report), new_report_);
     for (const std::string& path : AllPaths(dir)) EXPECT_TRUE(MayStay(path, scenario_.report)) << "left behind: " << path;
@@ -582,29 +570,26 @@ const char kMessageLinked[] =
     "area/4.msg: serial record synced, bytes synced, then linked to its number, then its directory synced";
 const char kSquishAppended[] = "kosten.sqd: serial record synced, frame synced, index synced, then the header written";
 
-TEST_P(SyscallFaults, PeriodReport) {
+TEST_F(SyscallFaults, PeriodReport) {
   ASSERT_NO_FATAL_FAILURE(Begin({{"MR", "03", "96"}, "Maerz.096", AreaKind::kNone, 0}, {ReportInPlace("Maerz.096")}));
   SweepAllCalls();
 }
 
-TEST_P(SyscallFaults, AllNodesReport) {
+TEST_F(SyscallFaults, AllNodesReport) {
   ASSERT_NO_FATAL_FAILURE(Begin({{"NR"}, "AllNode.ber", AreaKind::kNone, 0}, {ReportInPlace("AllNode.ber")}));
   SweepAllCalls();
 }
 
-TEST_P(SyscallFaults, MailIntoASquishAreaWithMessages) {
+TEST_F(SyscallFaults, MailIntoASquishAreaWithMessages) {
   ASSERT_NO_FATAL_FAILURE(Begin({{"/MAIL", "TR", "17", "03", "96"}, "Tag_1703.096", AreaKind::kSquish, 250},
                                 {ReportInPlace("Tag_1703.096"), kSquishAppended}));
   SweepAllCalls();
 }
 
-TEST_P(SyscallFaults, MailIntoAMsgAreaWithMessages) {
+TEST_F(SyscallFaults, MailIntoAMsgAreaWithMessages) {
   ASSERT_NO_FATAL_FAILURE(Begin({{"/MAIL", "TR", "17", "03", "96"}, "Tag_1703.096", AreaKind::kMsgFiles, 250},
                                 {ReportInPlace("Tag_1703.096"), kMessageLinked}));
   SweepAllCalls();
 }
-
-INSTANTIATE_TEST_SUITE_P(Threads, SyscallFaults, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "One" : "Two"; });
 
 }  // namespace
