@@ -59,8 +59,8 @@ std::string RepaintWithoutCursorMoves(const CallRecord& call) {
   std::string bytes;
   {
     Console console(&bytes, false);
-    StatusScreen screen(console, ExampleConfig());
-    screen.ShowCallStatus(CallTotals(), call, MonthReportMY);
+    StatusScreen screen(console, ExampleConfig(), ScreenPace::EveryCall, [] { return int64_t{0}; });
+    screen.CallCounted(CallTotals(), call);
   }
   std::string rest;
   for (size_t i = 0; i < bytes.size(); ++i) {
@@ -69,6 +69,12 @@ std::string RepaintWithoutCursorMoves(const CallRecord& call) {
     else rest += bytes[i];
   }
   return rest;
+}
+
+bool HoldsControlByte(std::string_view text) {
+  for (char c : text)
+    if (IsControlByte(static_cast<unsigned char>(c))) return true;
+  return false;
 }
 
 }  // namespace
@@ -90,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(call.units >= 1);
   FUZZ_CHECK(call.startSecond >= 0 && call.startSecond < 86400);
   std::string single = SingleCallLine(call, ExampleConfig());
-  FUZZ_CHECK(single.ends_with("\r\n") && !HasControlByte(std::string_view(single).substr(0, single.size() - 2)));
-  FUZZ_CHECK(!HasControlByte(RepaintWithoutCursorMoves(call)));
+  FUZZ_CHECK(single.ends_with("\r\n") && !HoldsControlByte(std::string_view(single).substr(0, single.size() - 2)));
+  FUZZ_CHECK(!HoldsControlByte(RepaintWithoutCursorMoves(call)));
 
   for (const SelectionValues& request : RequestsAround(date)) {
     // The reader skips a line whose date rules it out before parsing it; such a line must never
