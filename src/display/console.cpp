@@ -1,5 +1,6 @@
 #include "display/console.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -67,7 +68,7 @@ void Console::Emit(const char* data, size_t size) {
     Flush();
     if (size > kBufferSize) return HandOn(data, size);
   }
-  std::memcpy(buffer_.get() + used_, data, size);
+  std::copy_n(data, size, buffer_.get() + used_);  // data may be null for nothing to write
   used_ += size;
 }
 

@@ -1,5 +1,6 @@
 #include "display/live_fields.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -26,7 +27,7 @@ FieldText Padded(std::string_view text, size_t width, bool left) {
   text = text.substr(0, sizeof field.bytes);
   size_t blanks = std::min(width > text.size() ? width - text.size() : 0, sizeof field.bytes - text.size());
   std::memset(field.bytes, ' ', blanks + text.size());
-  std::memcpy(field.bytes + (left ? 0 : blanks), text.data(), text.size());
+  std::copy_n(text.data(), text.size(), field.bytes + (left ? 0 : blanks));
   field.size = blanks + text.size();
   return field;
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 
 #include "util/pending_removals.h"
 
@@ -43,6 +42,6 @@ void HandleInterruptions() {
 void SetTerminalRestore(std::string_view bytes) {
   restoreSize.store(0);
   size_t size = std::min(bytes.size(), sizeof restore - 1);
-  std::memcpy(restore, bytes.data(), size);
+  std::copy_n(bytes.data(), size, restore);  // an empty view may have no data at all
   restoreSize.store(size);
 }

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cstring>
 
 namespace {
 
@@ -24,7 +24,7 @@ bool AddPendingRemoval(std::string_view path) {
   if (path.size() >= kPathRoom) return false;
   for (Place& place : places) {
     if (place.used.load()) continue;
-    std::memcpy(place.path, path.data(), path.size());
+    std::copy_n(path.data(), path.size(), place.path);
     place.path[path.size()] = '\0';
     place.used.store(true);
     return true;
