@@ -91,22 +91,11 @@ Status Count(Counting& counting, ReadItem& item) {
   return {};
 }
 
-// The counting side, fed by the reading side item by item.
-class ItemCounter {
- public:
-  explicit ItemCounter(Counting& counting) : counting_(counting) {}
-
-  // Counts the item; false when that failed, which ends the reading.
-  bool Push(ReadItem& item) {
-    outcome_ = Count(counting_, item);
-    return outcome_.ok();
-  }
-  Status Outcome() { return std::move(outcome_); }
-
- private:
-  Counting& counting_;
-  Status outcome_;
-};
+// Counts the item; false when that failed, which ends the reading with status.
+bool Counted(Counting& counting, ReadItem& item, Status& status) {
+  status = Count(counting, item);
+  return status.ok();
+}
 
 // ---- the reading side ---------------------------------------------------------------------------
 
@@ -129,9 +118,9 @@ int TimesCounted(const Reading& reading, const CallRecord& call) {
   return IsCallSelected(call, reading.request) ? 1 : 0;
 }
 
-// A line that the month verdict let pass. False when the reading is to end (status says why, or
-// the counting failed).
-bool ReadLine(Reading& reading, PaddedLine line, uint64_t lineNumber, ItemCounter& items, Status& status) {
+// A line that the month verdict let pass. False when the reading is to end, with status saying why
+// (the line, or the counting of its call).
+bool ReadLine(Reading& reading, PaddedLine line, uint64_t lineNumber, Counting& counting, Status& status) {
   CallStatus callStatus = StatusOfLine(line);
   if (callStatus == None) return true;
   // Costing changes nothing but the call itself, so a call that its date already rules out is
@@ -153,7 +142,7 @@ bool ReadLine(Reading& reading, PaddedLine line, uint64_t lineNumber, ItemCounte
   item.times = static_cast<uint8_t>(times);
   item.line = static_cast<uint32_t>(lineNumber);
   item.dialledNumber = reading.dialledNumbers ? DialledNumberOf(line, callStatus) : std::string_view{};
-  return items.Push(item);
+  return Counted(counting, item, status);
 }
 
 // Closes the time file however its reading ends.
@@ -178,39 +167,39 @@ class OpenTimeFile {
   int fd_;
 };
 
-// Pushes an item of kind for file (with the lines it had, when it was read to its end); false when
-// the reading is to end.
-bool PushFileItem(ItemCounter& items, ReadItem::Kind kind, int file, uint64_t lines = 0) {
+// Counts an item of kind for file (with the lines it had, when it was read to its end); false when
+// the reading is to end, with status saying why.
+bool CountedFileItem(Counting& counting, ReadItem::Kind kind, int file, Status& status, uint64_t lines = 0) {
   ReadItem item;
   item.kind = kind;
   item.file = static_cast<int16_t>(file);
   item.line = static_cast<uint32_t>(lines);
-  return items.Push(item);
+  return Counted(counting, item, status);
 }
 
 // Reads the lines of an open time file, and counts them; false when the reading is to end.
-bool ReadLines(Reading& reading, const Field<99>& path, int fd, ItemCounter& items, Status& status, uint64_t& lines) {
+bool ReadLines(Reading& reading, const Field<99>& path, int fd, Counting& counting, Status& status, uint64_t& lines) {
   LineReader reader(fd);
   // Most lines of a time file lie outside the requested period: they are turned away from a few
   // bytes, right where the line is found.
   auto wanted = [&days = reading.days](const char* text, size_t length) { return !days.RulesOutMonth(text, length); };
   LineReader::Result result = reader.ForEachLine(
-      wanted, [&](PaddedLine line) { return ReadLine(reading, line, reader.lineNumber(), items, status); });
+      wanted, [&](PaddedLine line) { return ReadLine(reading, line, reader.lineNumber(), counting, status); });
   if (result == LineReader::Result::Error) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
   lines = reader.linesRead();
   return result == LineReader::Result::End;
 }
 
-bool ReadTimeFile(Reading& reading, int file, ItemCounter& items, Status& status) {
+bool ReadTimeFile(Reading& reading, int file, Counting& counting, Status& status) {
   const Field<99>& path = reading.config.timeFiles[file];
-  if (!PushFileItem(items, ReadItem::Kind::FileOpening, file)) return false;
+  if (!CountedFileItem(counting, ReadItem::Kind::FileOpening, file, status)) return false;
   OpenTimeFile open(path.c_str());
   if (!open.opened()) status = TimeFileFatal(FatalCause::TimeFileOpen, path.view(), errno);
   else if (!open.readable()) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
-  if (!status.ok() || !PushFileItem(items, ReadItem::Kind::FileStarted, file)) return false;
+  if (!status.ok() || !CountedFileItem(counting, ReadItem::Kind::FileStarted, file, status)) return false;
   uint64_t lines = 0;
-  if (!ReadLines(reading, path, open.fd(), items, status, lines)) return false;
-  return PushFileItem(items, ReadItem::Kind::FileFinished, file, lines);
+  if (!ReadLines(reading, path, open.fd(), counting, status, lines)) return false;
+  return CountedFileItem(counting, ReadItem::Kind::FileFinished, file, status, lines);
 }
 
 // The fatal errors of memory that cannot be had and of an unknown failure.
@@ -231,16 +220,15 @@ Status StatusOfCurrentException() {
 
 
 // Reads and counts every time file; the first failure, an exception too, ends it.
-Status ReadEveryTimeFile(Reading& reading, ItemCounter& items) {
+Status ReadEveryTimeFile(Reading& reading, Counting& counting) {
   Status status;
   try {
     for (int i = 0; i < reading.config.timeFileCount && i < kMaxTimeFiles; ++i)
-      if (!ReadTimeFile(reading, i, items, status)) break;
+      if (!ReadTimeFile(reading, i, counting, status)) break;
   } catch (...) {
     return StatusOfCurrentException();
   }
-  Status counted = items.Outcome();
-  return counted.ok() ? status : counted;
+  return status;
 }
 
 }  // namespace
@@ -251,6 +239,5 @@ Status ReadTimeFiles(const Config& config, const ReportRequest& request, const T
   SelectionValues selection = SelectionValuesOf(request);
   Reading reading{config, selection, DayVerdicts(config, selection), PrepareCosting(config), sink.NeedsDialledNumbers(), {}};
   Counting counting{config, reading.costing, trace, selection.kind, sink, result};
-  ItemCounter items(counting);
-  return ReadEveryTimeFile(reading, items);
+  return ReadEveryTimeFile(reading, counting);
 }
