@@ -10,7 +10,7 @@
 #include "calls/totals.h"
 #include "config/config.h"
 #include "display/console.h"
-#include "display/plain_output.h"
+#include "util/plain_output.h"
 #include "display/screen.h"
 #include "reports/reports.h"
 #include "vocabulary/report_request.h"

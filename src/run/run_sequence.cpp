@@ -12,7 +12,7 @@
 #include "config/config_reader.h"
 #include "config/tariff_tables.h"
 #include "display/console.h"
-#include "display/plain_output.h"
+#include "util/plain_output.h"
 #include "display/screen.h"
 #include "platform/interruption.h"
 #include "platform/terminal.h"

@@ -1,6 +1,8 @@
-#include "display/plain_output.h"
+#include "util/plain_output.h"
 
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "util/cp437.h"
 #include "util/text.h"
@@ -25,7 +27,8 @@ void PlainOutput::Lines(std::string_view text) const {
   size_t size = bytes.size();
   while (size > 0) {
     ssize_t n = ::write(fd_, data, size);
-    if (n <= 0) return;  // Like the screen, progress lines are not checked: a closed log must not end a run.
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // Like the screen, these lines are not checked: a closed log must not end a run.
     data += n;
     size -= static_cast<size_t>(n);
   }

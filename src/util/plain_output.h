@@ -12,7 +12,8 @@
 std::string PlainText(std::string_view text, bool utf8);
 
 // Writes lines to a file descriptor (standard output for the progress, standard error for a
-// failure), each as soon as it is complete, so that a journal shows them as they come.
+// failure or a warning), each as soon as it is complete, so that a journal shows them as they
+// come.
 class PlainOutput {
  public:
   PlainOutput(int fd, bool utf8) : fd_(fd), utf8_(utf8) {}

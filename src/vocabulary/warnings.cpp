@@ -1,10 +1,5 @@
 #include "vocabulary/warnings.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "util/cp437.h"
 #include "util/text.h"
 
 namespace {
@@ -13,7 +8,7 @@ constexpr size_t kLongestQuote = 60;
 
 }  // namespace
 
-Warnings::Warnings(bool immediate, bool utf8, int fd) : immediate_(immediate), utf8_(utf8), fd_(fd) {}
+Warnings::Warnings(bool immediate, bool utf8, int fd) : immediate_(immediate), output_(fd, utf8) {}
 
 void Warnings::Warn(std::string_view where, std::string_view what, std::string_view label) {
   ++count_;
@@ -24,36 +19,18 @@ void Warnings::Warn(std::string_view where, std::string_view what, std::string_v
   ++shown_;
   std::string line = WithoutControlBytes(where) + ": " + std::string(label) + ": " + WithoutControlBytes(what) + "\n";
   if (immediate_) {
-    Write(line);
+    output_.Lines(line);
   } else {
     kept_.push_back(std::move(line));
   }
 }
 
 void Warnings::WriteCollected() {
-  for (const std::string& line : kept_) Write(line);
+  for (const std::string& line : kept_) output_.Lines(line);
   kept_.clear();
-  if (hidden_ > 0) Write("zalvaris: " + std::to_string(hidden_) + " weitere Warnungen nicht gezeigt\n");
+  if (hidden_ > 0) output_.Line("zalvaris: " + std::to_string(hidden_) + " weitere Warnungen nicht gezeigt");
   hidden_ = 0;
   immediate_ = true;
-}
-
-void Warnings::Write(const std::string& line) const {
-  std::string bytes;
-  if (utf8_) {
-    AppendCp437AsUtf8(bytes, line);
-  } else {
-    bytes = line;
-  }
-  // Standard error is the sysop's, not a report: a line that cannot be written is lost, and the
-  // run goes on as it would have without it.
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
 }
 
 std::string WithoutControlBytes(std::string_view text) {

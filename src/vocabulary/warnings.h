@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/plain_output.h"
+
 class Warnings {
  public:
   // Lines after this many are counted, not shown: a time file full of damaged lines must not
@@ -37,11 +39,8 @@ class Warnings {
   size_t count() const { return count_; }
 
  private:
-  void Write(const std::string& line) const;
-
   bool immediate_;
-  bool utf8_;
-  int fd_;
+  PlainOutput output_;
   size_t count_ = 0;
   size_t shown_ = 0;
   size_t hidden_ = 0;  // given but not shown, and not yet counted in a line
