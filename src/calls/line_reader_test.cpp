@@ -120,7 +120,7 @@ TEST(LineReaderTest, CountsEveryLineReadWhetherWantedOrNot) {
     TempFile file(c.bytes);
     int fd = open(file.path().c_str(), O_RDONLY);
     LineReader reader(fd);
-    EXPECT_EQ(reader.ForEachLine([](const char*, size_t) { return false; }, [](PaddedLine) { return true; }),
+    EXPECT_EQ(reader.ForEachLine([](std::string_view) { return false; }, [](std::string_view) { return true; }),
               LineReader::Result::End);
     EXPECT_EQ(reader.linesRead(), c.lines) << c.bytes;
     close(fd);

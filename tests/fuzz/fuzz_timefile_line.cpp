@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(call.status == None || call.status == StatusOfLine(line));
   if (call.status == None) return 0;
 
-  FUZZ_CHECK(CostCall(ExampleCostTables(), call).ok());
+  FUZZ_CHECK(CostCall(ExampleCostTables(), call) == 0);
   FUZZ_CHECK(call.zone >= 0 && call.zone <= 9);
   FUZZ_CHECK(call.units >= 1);
   FUZZ_CHECK(call.startSecond >= 0 && call.startSecond < 86400);
