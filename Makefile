@@ -106,7 +106,7 @@ bench: build
 	build/bench/zal_unit_count_bench build/bench-data
 
 # The libFuzzer targets (tests/fuzz) are built with clang in a build directory of their own.
-FUZZ_TARGETS := timefile_line config command_line squish msg_files
+FUZZ_TARGETS := timefile_line unit_count config command_line squish msg_files
 FUZZ_SECONDS ?= 600
 SOAK_LINES ?= 10000000
 

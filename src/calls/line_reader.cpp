@@ -6,8 +6,8 @@
 #include <cstring>
 
 // The unfinished line kept before a read is shorter than kMaxLineLength, so the data never fills
-// more than kBlockSize + kMaxLineLength bytes, and kChunk bytes always follow it.
-LineReader::LineReader(int fd) : fd_(fd), buffer_(new char[kBlockSize + kMaxLineLength + kChunk]()) {}
+// more than kBlockSize + kMaxLineLength bytes, and kPiece bytes always follow it.
+LineReader::LineReader(int fd) : fd_(fd), buffer_(new char[kBlockSize + kMaxLineLength + kPiece]()) {}
 
 void LineReader::Refill() {
   size_t available = end_ - start_;
@@ -16,9 +16,9 @@ void LineReader::Refill() {
   end_ = available;
   ReadBlock();
   if (atFileStart_) SkipByteOrderMark();
-  // The line-feed search reads whole chunks, the last reaching past the data: bytes of earlier
+  // The line-feed search reads whole pieces, the last reaching past the data: bytes of earlier
   // blocks there must not be taken for line ends.
-  std::memset(buffer_.get() + end_, 0, kChunk);
+  std::memset(buffer_.get() + end_, 0, kPiece);
 }
 
 void LineReader::ReadBlock() {

@@ -43,14 +43,38 @@ class LineReader {
 
  private:
   static constexpr size_t kBlockSize = 64 * 1024;
-  // The line feeds are looked for 64 bytes at a time; the last look may reach this far past the
-  // data, where Refill leaves no line feed.
-  static constexpr size_t kChunk = 64;
+  // The line feeds are looked for 64 bytes at a time, at multiples of 64 from the buffer's start;
+  // the last look may reach this far past the data, where Refill leaves no line feed.
+  static constexpr size_t kPiece = 64;
 
   // Hands every line that ends inside the buffer to handle, those that wanted turns away aside, and
-  // leaves start_ at the unfinished line after them; false when handle stopped.
+  // leaves start_ at the unfinished line after them; false when handle stopped. The wide search is
+  // taken where the processor has it.
   template <typename Wanted, typename Handle>
-  bool HandOnEndedLines(Wanted& wanted, Handle& handle);
+  bool HandOnEndedLines(Wanted wanted, Handle& handle) {
+#if defined(ZALVARIS_WIDE_BYTES)
+    if (wide_) return HandOnEndedLinesWide(wanted, handle);
+#endif
+    return HandOnEndedLinesWith<VectorLineFeeds>(wanted, handle);
+  }
+  // The same with the line feeds found by Search. The loop keeps its place, and wanted (taken by
+  // value for that), in locals; a line that is handed on goes through HandOnLine.
+  template <typename Search, typename Wanted, typename Handle>
+  bool HandOnEndedLinesWith(Wanted wanted, Handle& handle);
+#if defined(ZALVARIS_WIDE_BYTES)
+  // Compiled for AVX2 with everything it calls but HandOnLine: only so is the wide search inlined
+  // into the loop, rather than called for every 64 bytes (7 instructions per line less, measured).
+  template <typename Wanted, typename Handle>
+  [[gnu::target("avx2"), gnu::flatten]] bool HandOnEndedLinesWide(Wanted wanted, Handle& handle) {
+    return HandOnEndedLinesWith<WideLineFeeds>(wanted, handle);
+  }
+#endif
+  // The line from start to the line feed at feed, to handle; kept out of the loop, so that the
+  // loop's registers stay its own and the handling is not compiled into the loop of each search.
+  template <typename Handle>
+  [[gnu::noinline]] bool HandOnLine(size_t start, size_t feed, Handle& handle) {
+    return HandOn(start, feed, true, handle);
+  }
   // Hands the bytes from start to end on in pieces of kMaxLineLength, and what is left after them
   // as a last piece when the line ends at end (even an empty one, as after a line of exactly
   // kMaxLineLength bytes); false when handle stopped.
@@ -66,6 +90,7 @@ class LineReader {
   void SkipByteOrderMark();
 
   int fd_;
+  const bool wide_ = WideBytesAvailable();
   std::unique_ptr<char[]> buffer_;
   size_t start_ = 0;  // the unfinished line that the next block continues
   size_t end_ = 0;
@@ -75,34 +100,6 @@ class LineReader {
   uint64_t feedsRead_ = 0;
   uint64_t lineNumber_ = 0;
   bool lastLineUnended_ = false;
-};
-
-// The line feeds between two places of a buffer, in order, found 64 bytes at a time. The buffer
-// must be readable for 63 bytes past the end and hold no line feed there.
-class LineFeeds {
- public:
-  static constexpr size_t kNone = ~size_t{0};
-
-  LineFeeds(const char* data, size_t from, size_t end)
-      : data_(data), chunk_(from - from % 64), end_(end), found_(LineFeedsIn64(data + chunk_) & ~uint64_t{0} << (from % 64)) {}
-
-  // The place of the next line feed, or kNone when there is none before the end.
-  size_t Next() {
-    while (found_ == 0) {
-      chunk_ += 64;
-      if (chunk_ >= end_) return kNone;
-      found_ = LineFeedsIn64(data_ + chunk_);
-    }
-    size_t feed = chunk_ + static_cast<size_t>(__builtin_ctzll(found_));
-    found_ &= found_ - 1;
-    return feed;
-  }
-
- private:
-  const char* data_;
-  size_t chunk_;  // the 64 bytes that found_ describes start here
-  size_t end_;
-  uint64_t found_;  // the line feeds of the chunk not yet handed out
 };
 
 template <typename Handle>
@@ -119,25 +116,38 @@ bool LineReader::HandOn(size_t start, size_t end, bool lineEnds, Handle& handle)
   return !lineEnds || HandOnPiece(start, end - start, handle);
 }
 
-template <typename Wanted, typename Handle>
-bool LineReader::HandOnEndedLines(Wanted& wanted, Handle& handle) {
-  // Kept in locals while the lines of the block go by: handle cannot move them.
+template <typename Search, typename Wanted, typename Handle>
+bool LineReader::HandOnEndedLinesWith(Wanted wanted, Handle& handle) {
   const char* const data = buffer_.get();
-  uint64_t feedsRead = feedsRead_;
+  const size_t end = end_;
   size_t line = start_;
-  LineFeeds feeds(data, line, end_);
-  for (size_t feed; (feed = feeds.Next()) != LineFeeds::kNone; line = feed + 1) {
-    ++feedsRead;
-    if (feed - line < kMaxLineLength && !wanted(std::string_view(data + line, feed - line))) continue;
-    lineNumber_ = feedsRead;
-    if (!HandOn(line, feed, true, handle)) {
-      feedsRead_ = feedsRead;
+  uint64_t feeds = feedsRead_;
+  size_t piece = line - line % kPiece;
+  uint64_t bits = Search::In64(data + piece) & ~uint64_t{0} << (line % kPiece);
+  for (;;) {
+    while (bits == 0) {
+      piece += kPiece;
+      if (piece >= end) {
+        feedsRead_ = feeds;
+        start_ = line;
+        return true;
+      }
+      bits = Search::In64(data + piece);
+    }
+    const size_t feed = piece + static_cast<unsigned>(__builtin_ctzll(bits));
+    bits &= bits - 1;
+    ++feeds;
+    if (feed - line < kMaxLineLength && !wanted(std::string_view(data + line, feed - line))) {
+      line = feed + 1;
+      continue;
+    }
+    lineNumber_ = feeds;
+    if (!HandOnLine(line, feed, handle)) {
+      feedsRead_ = feeds;
       return false;
     }
+    line = feed + 1;
   }
-  feedsRead_ = feedsRead;
-  start_ = line;
-  return true;
 }
 
 template <typename Wanted, typename Handle>

@@ -16,14 +16,14 @@ TEST(ByteMatch, ABitForEveryLineFeedAcrossAllFourPieces) {
   }
   bytes[20] = '\n' + 128;  // the same low bits, another byte
   bytes[21] = '\r';
-  EXPECT_EQ(LineFeedsIn64(bytes.data()), expected);
   EXPECT_EQ(scalar_bytes::LineFeedsIn64(bytes.data()), expected);
+  EXPECT_EQ(VectorLineFeeds::In64(bytes.data()), expected);
 }
 
-// The portable form is compiled and run here whatever the machine; where the vector form is
-// built, both must give the same bits for every input, with bytes of every value and runs of line
-// feeds.
-TEST(ByteMatch, ThePortableFormGivesWhatTheVectorFormGives) {
+// The portable form is compiled and run here whatever the machine; the vector form wherever it is
+// built, and the wide form wherever the processor runs it, must give the same bits for every input,
+// with bytes of every value and runs of line feeds.
+TEST(ByteMatch, ThePortableFormGivesWhatTheOtherFormsGive) {
   std::mt19937 random(64);
   for (int round = 0; round < 2000; ++round) {
     char bytes[64];
@@ -31,8 +31,9 @@ TEST(ByteMatch, ThePortableFormGivesWhatTheVectorFormGives) {
     uint64_t bits = 0;
     for (int i = 0; i < 64; ++i) bits |= uint64_t{bytes[i] == '\n'} << i;
     ASSERT_EQ(scalar_bytes::LineFeedsIn64(bytes), bits);
-#if defined(__SSE2__)
     ASSERT_EQ(vector_bytes::LineFeedsIn64(bytes), bits);
+#if defined(ZALVARIS_WIDE_BYTES)
+    if (WideBytesAvailable()) ASSERT_EQ(WideLineFeeds::In64(bytes), bits);
 #endif
   }
 }
