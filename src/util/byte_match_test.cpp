@@ -33,7 +33,9 @@ TEST(ByteMatch, ThePortableFormGivesWhatTheOtherFormsGive) {
     ASSERT_EQ(scalar_bytes::LineFeedsIn64(bytes), bits);
     ASSERT_EQ(vector_bytes::LineFeedsIn64(bytes), bits);
 #if defined(ZALVARIS_WIDE_BYTES)
-    if (WideBytesAvailable()) ASSERT_EQ(WideLineFeeds::In64(bytes), bits);
+    if (WideBytesAvailable()) {
+      ASSERT_EQ(WideLineFeeds::In64(bytes), bits);
+    }
 #endif
   }
 }
