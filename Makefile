@@ -92,11 +92,13 @@ demo: build-deps
 	@echo "The month's calls for a spreadsheet: demo-run/reports/Maerz.096.csv"
 	@echo "The month's costs as a chart:        demo-run/reports/Maerz.096.svg"
 
-# Run time and peak memory of a day and a year report over 10^5, 10^6 and 10^7 generated lines,
-# next to `wc -l` on the same files. The data (about 0.9 GB) stays in build/bench-data for reuse.
-# Then the bytes the status screen sends to a terminal, and the unit count on a million calls of
-# absurd length.
+# Instructions counted by callgrind (valgrind: installed here, as only the benchmark needs it) of
+# the start-up, per line and per counted call; then wall-time ratios against `wc -l` and peak
+# memory of a day, a year and an all-nodes report over 10^5, 10^6 and 10^7 generated lines. The data
+# (about 0.9 GB) stays in build/bench-data for reuse. Then the bytes the status screen sends to a
+# terminal, and the unit count on a million calls of absurd length.
 bench: build
+	$(call install_packages,valgrind)
 	cmake --build build -j $(JOBS) --target zal_bench zal_pty_bench zal_unit_count_bench
 	build/bench/zal_bench build/zalvaris build/bench-data
 	@for lines in 100000 1000000 10000000; do echo "$$lines lines:"; \
@@ -104,7 +106,7 @@ bench: build
 	build/bench/zal_unit_count_bench build/bench-data
 
 # The libFuzzer targets (tests/fuzz) are built with clang in a build directory of their own.
-FUZZ_TARGETS := timefile_line config command_line squish msg_files
+FUZZ_TARGETS := timefile_line unit_count config command_line squish msg_files
 FUZZ_SECONDS ?= 600
 SOAK_LINES ?= 10000000
 

@@ -145,7 +145,7 @@ class LineMaker {
 
   std::string Duration() {
     uint64_t seconds = Pick(50) == 0 ? 3600 + Pick(3600) : Pick(20) == 0 ? Pick(40) : 20 + Pick(900);
-    char text[16];
+    char text[48];  // room for any two numbers, so that the compiler sees no cut
     std::snprintf(text, sizeof text, "%lu:%02lu", seconds / 60, seconds % 60);
     return text;
   }

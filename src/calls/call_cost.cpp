@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "calls/time_file_line.h"
 
 CostTables PrepareCosting(const Config& config) {
   CostTables tables;
@@ -29,20 +28,17 @@ int ZoneOfCodes(const CostTables& tables, uint64_t countryCode, uint64_t areaCod
 
 }  // namespace
 
-Status CostCall(const CostTables& tables, CallRecord& call) {
-  PutZone(tables, call);
-  return PutUnits(tables, call);
-}
-
-void PutZone(const CostTables& tables, CallRecord& call) {
-  call.zone = ZoneOfCodes(tables, CodeKeyOf(call.countryCode), CodeKeyOf(call.areaCode));
-}
-
-Status PutUnits(const CostTables& tables, CallRecord& call) {
+int CostCall(const CostTables& tables, CallRecord& call) {
+  call.zone = ZoneOf(tables, call);
   UnitCount count = CountUnits(tables.hourly[call.zone], call.startSecond, call.connectSeconds, call.weekendOrHoliday != 0);
-  if (count.missingBand != 0)
-    return IncompleteZoneFatal(call.zone, "TB_" + std::to_string(call.zone) + "_TARIFDAUER_" +
-                                              std::to_string(count.missingBand));
-  call.units = count.units;
-  return {};
+  if (count.missingBand == 0) call.units = count.units;
+  return count.missingBand;
+}
+
+int ZoneOf(const CostTables& tables, const CallRecord& call) {
+  return ZoneOfCodes(tables, CodeKeyOf(call.countryCode), CodeKeyOf(call.areaCode));
+}
+
+Fatal MissingBandFatal(int zone, int band) {
+  return IncompleteZoneFatal(zone, "TB_" + std::to_string(zone) + "_TARIFDAUER_" + std::to_string(band));
 }

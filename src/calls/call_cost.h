@@ -25,9 +25,10 @@ struct CostTables {
 // Builds the tables from a complete configuration, before the first call is costed.
 CostTables PrepareCosting(const Config& config);
 
-// Sets the call's zone and units; fatal error 3 for a band without a unit length.
-Status CostCall(const CostTables& tables, CallRecord& call);
-// The two halves of CostCall, for a reading that does them in different places: the zone first,
-// then the units of that zone.
-void PutZone(const CostTables& tables, CallRecord& call);
-Status PutUnits(const CostTables& tables, CallRecord& call);
+// Sets the call's zone and units. Returns the band whose unit length the call needed but its zone
+// lacks (the call's units are then not set), 0 when the call was costed: a small code, so that the
+// per-call path carries no Status; MissingBandFatal makes it fatal error 3 where the reading ends.
+int CostCall(const CostTables& tables, CallRecord& call);
+// The zone of the call's country code and area code.
+int ZoneOf(const CostTables& tables, const CallRecord& call);
+Fatal MissingBandFatal(int zone, int band);

@@ -17,8 +17,7 @@ int ZoneOfCall(const CostTables& tables, std::string_view countryCode, std::stri
   CallRecord call;
   call.countryCode = countryCode;
   call.areaCode = areaCode;
-  PutZone(tables, call);
-  return call.zone;
+  return ZoneOf(tables, call);
 }
 
 class CallCostTest : public ::testing::Test {
@@ -105,7 +104,7 @@ TEST_F(CallCostTest, CostCallOnHolidaysAndAcrossMidnight) {
   };
   for (const Case& c : cases) {
     CallRecord call = ParseTimeFileLine(*config, c.line);
-    ASSERT_TRUE(CostCall(tables, call).ok());
+    ASSERT_EQ(CostCall(tables, call), 0);
     EXPECT_EQ(call.zone, c.zone) << c.line;
     EXPECT_EQ(call.units, c.units) << c.line;
   }
@@ -122,11 +121,12 @@ TEST_F(CallCostTest, ABandWithoutUnitLengthIsFatalErrorThree) {
   config->zones[0].unitSeconds[0] = 0.0f;
   Reindex();
   CallRecord call = ParseTimeFileLine(*config, "08 Jan 1996 10:01:11  Mailed +49-241-1 (1:2/3) OK 1:01 min.");
-  Status costed = CostCall(tables, call);
-  ASSERT_FALSE(costed.ok());
-  EXPECT_EQ(costed.fatal().code, 3);
-  EXPECT_EQ(costed.fatal().zone, 0);
-  EXPECT_EQ(costed.fatal().detail, "TB_0_TARIFDAUER_1");
+  int missingBand = CostCall(tables, call);
+  ASSERT_EQ(missingBand, 1);
+  Fatal fatal = MissingBandFatal(call.zone, missingBand);
+  EXPECT_EQ(fatal.code, 3);
+  EXPECT_EQ(fatal.zone, 0);
+  EXPECT_EQ(fatal.detail, "TB_0_TARIFDAUER_1");
 }
 
 // The unit loop as the tariff defines it, one unit at a time.

@@ -66,7 +66,6 @@ bool MayBeCounted(const CallDate& date, const SelectionValues& request) {
 
 void DayVerdicts::JudgeMonth(uint64_t columns, std::string_view line) {
   const CallDate date = CallDateOfLine(line);
-  monthKnown_ = true;
   monthColumns_ = columns;
   monthRuledOut_ = false;
   // Two columns give no other numbers; the bounds only keep the table's index inside it.

@@ -57,7 +57,7 @@ class DayVerdicts {
     if (length < kShortestCall) return true;
     uint64_t columns;
     std::memcpy(&columns, text + 3, sizeof columns);
-    if (!monthKnown_ || columns != monthColumns_) JudgeMonth(columns, {text, length});
+    if (columns != monthColumns_) JudgeMonth(columns, {text, length});
     return monthRuledOut_;
   }
 
@@ -88,7 +88,8 @@ class DayVerdicts {
   SelectionValues request_;
   // Whether any day of a month (1 to 13) and year may be counted, judged when first met.
   MonthVerdict months_[14][kNumbers] = {};
-  bool monthKnown_ = false;
+  // The month columns seen last and their verdict; before the first judgement, columns of eight
+  // zero bytes that are not ruled out (a safe verdict: the day of such a line is judged).
   uint64_t monthColumns_ = 0;
   bool monthRuledOut_ = false;
   bool dayKnown_ = false;

@@ -3,8 +3,8 @@
 // The mailer may be appending to the file while it is read: every byte is read exactly once, in
 // order, until the first read that finds nothing more; a last line without its line end is handed
 // out as far as it exists. Lines longer than kMaxLineLength come in pieces of that many bytes
-// (counting the line feed), as a 200-byte line buffer would take them. Every line is handed out as
-// a PaddedLine: the buffer goes on for kLinePadding bytes at least past the data read.
+// (counting the line feed), as a 200-byte line buffer would take them. A UTF-8 byte order mark at
+// the start of the file, as some editors write one, is no part of its first line.
 #pragma once
 
 #include <cstddef>
@@ -17,47 +17,64 @@
 // The longest line the reader hands over; longer lines arrive in pieces of this size.
 inline constexpr size_t kMaxLineLength = 199;
 
-// How many bytes past the end of a PaddedLine may be read; what they hold does not matter.
-inline constexpr size_t kLinePadding = 64;
-// A line whose storage goes on for kLinePadding readable bytes past its end, so that the parse
-// may load whole pieces of sixteen bytes without asking where the line ends. Whoever makes one
-// vouches for that room.
-struct PaddedLine {
-  std::string_view text;
-  operator std::string_view() const { return text; }  // NOLINT: a padded line is a line
-};
-
 class LineReader {
  public:
   explicit LineReader(int fd);
 
   enum class Result { End, Error, Stopped };
-  // Hands every line, without its line end (LF or CR LF), to handle in order; the view lasts
+  // Hands every line, without its line end (LF or CR LF), to handle(line) in order; the view lasts
   // until handle returns. handle returns false to stop the reading (Stopped). Error when the file
   // cannot be read (errno tells why), after the lines read before.
   template <typename Handle>
   Result ForEachLine(Handle handle) {
-    return ForEachLine([](const char*, size_t) { return true; }, handle);
+    return ForEachLine([](std::string_view) { return true; }, handle);
   }
-  // The same, but a line shorter than a piece is first shown to wanted(text, length), its
-  // carriage return still at its end; a line that wanted turns away is not handed on. Time files
-  // are mostly lines outside the requested period, and they cost no more than this question.
+  // The same, but a line shorter than a piece is first shown to wanted(line), its carriage return
+  // still at its end; a line that wanted turns away is not handed on. Time files are mostly lines
+  // outside the requested period, and they cost no more than this question.
   template <typename Wanted, typename Handle>
   Result ForEachLine(Wanted wanted, Handle handle);
 
-  // The number of the line being handed out (from 1), counted by line feeds, for a warning that
+  // The number of the line last handed out (from 1), counted by line feeds, for a warning that
   // names it.
   uint64_t lineNumber() const { return lineNumber_; }
   // The lines read so far: those ended by a line feed, and at the end a last one without.
-  uint64_t linesRead() const { return lineNumber_ - 1 + (lastLineUnended_ ? 1 : 0); }
+  uint64_t linesRead() const { return feedsRead_ + (lastLineUnended_ ? 1 : 0); }
 
  private:
   static constexpr size_t kBlockSize = 64 * 1024;
-  // The line ends are looked for 64 bytes at a time, which may read this far past the data.
-  static constexpr size_t kChunk = 64;
-  // What the buffer holds past the longest data it is filled with: room for both readings past it.
-  static constexpr size_t kTail = kChunk > kLinePadding ? kChunk : kLinePadding;
+  // The line feeds are looked for 64 bytes at a time, at multiples of 64 from the buffer's start;
+  // the last look may reach this far past the data, where Refill leaves no line feed.
+  static constexpr size_t kPiece = 64;
 
+  // Hands every line that ends inside the buffer to handle, those that wanted turns away aside, and
+  // leaves start_ at the unfinished line after them; false when handle stopped. The wide search is
+  // taken where the processor has it.
+  template <typename Wanted, typename Handle>
+  bool HandOnEndedLines(Wanted wanted, Handle& handle) {
+#if defined(ZALVARIS_WIDE_BYTES)
+    if (wide_) return HandOnEndedLinesWide(wanted, handle);
+#endif
+    return HandOnEndedLinesWith<VectorLineFeeds>(wanted, handle);
+  }
+  // The same with the line feeds found by Search. The loop keeps its place, and wanted (taken by
+  // value for that), in locals; a line that is handed on goes through HandOnLine.
+  template <typename Search, typename Wanted, typename Handle>
+  bool HandOnEndedLinesWith(Wanted wanted, Handle& handle);
+#if defined(ZALVARIS_WIDE_BYTES)
+  // Compiled for AVX2 with everything it calls but HandOnLine: only so is the wide search inlined
+  // into the loop, rather than called for every 64 bytes (7 instructions per line less, measured).
+  template <typename Wanted, typename Handle>
+  [[gnu::target("avx2"), gnu::flatten]] bool HandOnEndedLinesWide(Wanted wanted, Handle& handle) {
+    return HandOnEndedLinesWith<WideLineFeeds>(wanted, handle);
+  }
+#endif
+  // The line from start to the line feed at feed, to handle; kept out of the loop, so that the
+  // loop's registers stay its own and the handling is not compiled into the loop of each search.
+  template <typename Handle>
+  [[gnu::noinline]] bool HandOnLine(size_t start, size_t feed, Handle& handle) {
+    return HandOn(start, feed, true, handle);
+  }
   // Hands the bytes from start to end on in pieces of kMaxLineLength, and what is left after them
   // as a last piece when the line ends at end (even an empty one, as after a line of exactly
   // kMaxLineLength bytes); false when handle stopped.
@@ -66,15 +83,22 @@ class LineReader {
   // One piece, without a carriage return at its end.
   template <typename Handle>
   bool HandOnPiece(size_t start, size_t length, Handle& handle);
+
+  // Moves the unfinished line to the buffer's start and reads the next block behind it.
   void Refill();
+  void ReadBlock();
+  void SkipByteOrderMark();
 
   int fd_;
+  const bool wide_ = WideBytesAvailable();
   std::unique_ptr<char[]> buffer_;
   size_t start_ = 0;  // the unfinished line that the next block continues
   size_t end_ = 0;
+  bool atFileStart_ = true;
   bool atEnd_ = false;
   bool failed_ = false;
-  uint64_t lineNumber_ = 1;
+  uint64_t feedsRead_ = 0;
+  uint64_t lineNumber_ = 0;
   bool lastLineUnended_ = false;
 };
 
@@ -82,7 +106,7 @@ template <typename Handle>
 bool LineReader::HandOnPiece(size_t start, size_t length, Handle& handle) {
   const char* text = buffer_.get() + start;
   if (length > 0 && text[length - 1] == '\r') --length;
-  return handle(PaddedLine{{text, length}});
+  return handle(std::string_view(text, length));
 }
 
 template <typename Handle>
@@ -92,38 +116,52 @@ bool LineReader::HandOn(size_t start, size_t end, bool lineEnds, Handle& handle)
   return !lineEnds || HandOnPiece(start, end - start, handle);
 }
 
+template <typename Search, typename Wanted, typename Handle>
+bool LineReader::HandOnEndedLinesWith(Wanted wanted, Handle& handle) {
+  const char* const data = buffer_.get();
+  const size_t end = end_;
+  size_t line = start_;
+  uint64_t feeds = feedsRead_;
+  size_t piece = line - line % kPiece;
+  uint64_t bits = Search::In64(data + piece) & ~uint64_t{0} << (line % kPiece);
+  for (;;) {
+    while (bits == 0) {
+      piece += kPiece;
+      if (piece >= end) {
+        feedsRead_ = feeds;
+        start_ = line;
+        return true;
+      }
+      bits = Search::In64(data + piece);
+    }
+    const size_t feed = piece + static_cast<unsigned>(__builtin_ctzll(bits));
+    bits &= bits - 1;
+    ++feeds;
+    if (feed - line < kMaxLineLength && !wanted(std::string_view(data + line, feed - line))) {
+      line = feed + 1;
+      continue;
+    }
+    lineNumber_ = feeds;
+    if (!HandOnLine(line, feed, handle)) {
+      feedsRead_ = feeds;
+      return false;
+    }
+    line = feed + 1;
+  }
+}
+
 template <typename Wanted, typename Handle>
 LineReader::Result LineReader::ForEachLine(Wanted wanted, Handle handle) {
   for (;;) {
-    size_t line = start_;
-    // Held in locals, as handle cannot move them: the chunk loop need not load them again.
-    const char* const buffer = buffer_.get();
-    const size_t end = end_;
-    // Chunks lie at multiples of kChunk from the buffer's start; the first may begin before the
-    // unfinished line, and its bits there do not count. The last may end after the data, where
-    // Refill leaves no line feed.
-    uint64_t unfinished = ~uint64_t{0} << (line % kChunk);
-    for (size_t chunk = line - line % kChunk; chunk < end; chunk += kChunk) {
-      // Sixteen bytes a compare: a time file is mostly short lines, and finding their ends without
-      // a call per line keeps the search a small part of a line's cost.
-      uint64_t feeds = MatchesIn64(buffer + chunk, '\n') & unfinished;
-      unfinished = ~uint64_t{0};
-      for (; feeds != 0; feeds &= feeds - 1) {
-        size_t feed = chunk + static_cast<size_t>(__builtin_ctzll(feeds));
-        bool whole = feed - line < kMaxLineLength;
-        if ((!whole || wanted(buffer + line, feed - line)) && !HandOn(line, feed, true, handle))
-          return Result::Stopped;
-        line = feed + 1;
-        ++lineNumber_;
-      }
-    }
+    if (!HandOnEndedLines(wanted, handle)) return Result::Stopped;
     // No line feed is left: what fills a whole piece goes on now, the rest waits for more bytes.
-    size_t whole = (end_ - line) / kMaxLineLength * kMaxLineLength;
-    if (!HandOn(line, line + whole, false, handle)) return Result::Stopped;
-    start_ = line + whole;
+    lineNumber_ = feedsRead_ + 1;
+    size_t whole = (end_ - start_) / kMaxLineLength * kMaxLineLength;
+    if (!HandOn(start_, start_ + whole, false, handle)) return Result::Stopped;
+    start_ += whole;
     if (atEnd_) {
       lastLineUnended_ = end_ > start_;
-      if (end_ > start_ && !HandOn(start_, end_, true, handle)) return Result::Stopped;
+      if (lastLineUnended_ && !HandOn(start_, end_, true, handle)) return Result::Stopped;
       start_ = end_;
       return failed_ ? Result::Error : Result::End;
     }

@@ -85,6 +85,26 @@ TEST(LineReaderTest, SameLinesAsFgetsAcrossManyBlocks) {
   EXPECT_EQ(ReadAll(file.path()), FgetsLines(bytes));
 }
 
+// A byte order mark, as editors write one, is no part of the file's first line; anywhere else it
+// is kept as it stands.
+TEST(LineReaderTest, AByteOrderMarkAtTheStartIsSkipped) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF" "first\r\nsecond\n", {"first", "second"}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" "x\n", {"\xEF\xBB\xBF" "x"}},
+      {"\xEF\xBB" "x\n", {"\xEF\xBB" "x"}},
+      {"a\n\xEF\xBB\xBF" "b\n", {"a", "\xEF\xBB\xBF" "b"}},
+  };
+  for (const Case& c : cases) {
+    TempFile file(c.bytes);
+    EXPECT_EQ(ReadAll(file.path()), c.lines) << c.bytes;
+  }
+}
+
 TEST(LineReaderTest, StopsWhenTheHandlerSaysSo) {
   TempFile file("one\ntwo\nthree\n");
   int fd = open(file.path().c_str(), O_RDONLY);
@@ -120,7 +140,7 @@ TEST(LineReaderTest, CountsEveryLineReadWhetherWantedOrNot) {
     TempFile file(c.bytes);
     int fd = open(file.path().c_str(), O_RDONLY);
     LineReader reader(fd);
-    EXPECT_EQ(reader.ForEachLine([](const char*, size_t) { return false; }, [](PaddedLine) { return true; }),
+    EXPECT_EQ(reader.ForEachLine([](std::string_view) { return false; }, [](std::string_view) { return true; }),
               LineReader::Result::End);
     EXPECT_EQ(reader.linesRead(), c.lines) << c.bytes;
     close(fd);

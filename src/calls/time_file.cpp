@@ -5,10 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <exception>
 #include <new>
-#include <string>
 
 #include "calls/call_cost.h"
 #include "calls/call_selection.h"
@@ -16,98 +14,41 @@
 #include "calls/time_file_line.h"
 #include "util/field.h"
 
-// The reading side turns the time files into ReadItems: which file starts and ends, and every
-// call that the request counts, parsed, selected and given its zone. The counting side counts the
-// calls' units and the calls, writes the trace line of each file and hands everything to the sink.
-// Each item is counted as soon as it is read, in the one thread of the run: with the status screen
-// painted at the terminal's pace, a second thread for the reading made a year report no faster on
-// the machines measured (one thread 1.18 s, two 1.28 s at 10^7 lines).
+// One loop per time file: read a line, judge its date, parse it, cost the call, count it, hand it
+// to the sink. A step that fails gives a small code; it becomes a Status once, where the reading
+// of the file ends.
 
 namespace {
-
-// One step of the reading, as the counting side sees it.
-struct ReadItem {
-  enum class Kind : uint8_t {
-    FileOpening,   // the time file `file` is about to be opened
-    FileStarted,   // it is open; its calls come next
-    Call,          // a call to count `times` times (a week report counts a day of its list)
-    FileFinished,  // it was read to its end
-  };
-  Kind kind = Kind::Call;
-  uint8_t times = 1;
-  int16_t file = 0;
-  uint32_t line = 0;  // a call's line number in its time file; the lines a finished file had
-  CallRecord call;
-  // The number the call's line dialled, empty unless the sink asks for it; it points into the
-  // line, which lasts while the item is counted.
-  std::string_view dialledNumber;
-};
-
-// ---- the counting side --------------------------------------------------------------------------
 
 // A call longer than this is named in a warning: no modem line stays up for days.
 constexpr int32_t kLongCallSeconds = 86400;
 
-struct Counting {
-  const Config& config;
-  const CostTables& costing;
-  const Trace& trace;
-  int kind;
-  CallSink& sink;
-  ReadingResult& result;
-};
-
-// Counts an item; a call gets its units here.
-Status Count(Counting& counting, ReadItem& item) {
-  const Field<99>& path = counting.config.timeFiles[item.file];
-  CallTotals& totals = counting.result.totals;
-  switch (item.kind) {
-    case ReadItem::Kind::FileOpening:
-      return counting.trace.Log("  TimeFile: Bearbeite File -> " + path.str());
-    case ReadItem::Kind::FileStarted:
-      return counting.sink.TimeFileStarted(path.view());
-    case ReadItem::Kind::Call:
-    {
-      CallRecord& call = item.call;
-      if (Status costed = PutUnits(counting.costing, call); !costed.ok()) return costed;
-      if (call.connectSeconds > kLongCallSeconds) counting.sink.LongCall(path.view(), item.line, call.connectSeconds);
-      if (counting.kind == AllNodesReport) {
-        AddToNodeList(counting.result.nodes, totals, call);
-        return counting.sink.CallCounted(call, item.dialledNumber, totals);
-      }
-      for (int i = 0; i < item.times; ++i) {
-        CountCall(totals, call);
-        if (Status handed = counting.sink.CallCounted(call, item.dialledNumber, totals); !handed.ok()) return handed;
-      }
-      return {};
-    }
-    case ReadItem::Kind::FileFinished: {
-      totals.fileLines = item.line;
-      Status finished = counting.sink.TimeFileFinished(path.view(), totals);
-      ResetFileTotals(totals);
-      return finished;
-    }
-  }
-  return {};
-}
-
-// Counts the item; false when that failed, which ends the reading with status.
-bool Counted(Counting& counting, ReadItem& item, Status& status) {
-  status = Count(counting, item);
-  return status.ok();
-}
-
-// ---- the reading side ---------------------------------------------------------------------------
-
-// What the reading needs at hand for every line.
+// What the loop needs for every line, worked out once per run.
 struct Reading {
   const Config& config;
   SelectionValues request;
   DayVerdicts days;
   CostTables costing;
-  bool dialledNumbers = false;  // whether the counting side asks for the number each call dialled
-  ReadItem item;  // the call being read, parsed and counted in place
+  CallSink& sink;
+  bool sinkTakesCalls;
+  bool dialledNumbers;  // whether the sink asks for the number each call dialled
+  ReadingResult& result;
 };
+
+// Why a line ended the reading of its file.
+struct LineFailure {
+  enum class Cause : uint8_t { None, MissingBand, Sink };
+  Cause cause = Cause::None;
+  uint8_t zone = 0;  // with MissingBand: the zone and the band it lacks
+  uint8_t band = 0;
+
+  bool failed() const { return cause != Cause::None; }
+};
+
+Status StatusOf(const LineFailure& failure, const CallSink& sink) {
+  if (failure.cause == LineFailure::Cause::MissingBand) return MissingBandFatal(failure.zone, failure.band);
+  return sink.CallFailure();
+}
 
 // How often the call, whose date may be counted, counts: 0 when the request does not select it.
 int TimesCounted(const Reading& reading, const CallRecord& call) {
@@ -118,88 +59,99 @@ int TimesCounted(const Reading& reading, const CallRecord& call) {
   return IsCallSelected(call, reading.request) ? 1 : 0;
 }
 
-// A line that the month verdict let pass. False when the reading is to end, with status saying why
-// (the line, or the counting of its call).
-bool ReadLine(Reading& reading, PaddedLine line, uint64_t lineNumber, Counting& counting, Status& status) {
-  CallStatus callStatus = StatusOfLine(line);
-  if (callStatus == None) return true;
-  // Costing changes nothing but the call itself, so a call that its date already rules out is
-  // neither parsed further nor costed.
-  const DayVerdicts::Day& day = reading.days.DayOf(line);
-  if (!day.mayBeCounted) return true;
-  ReadItem& item = reading.item;
-  CallRecord& call = item.call;
-  if (!ParseCallLine(reading.config, line, callStatus, day.date, day.weekendOrHoliday, call)) return true;
-  int times = TimesCounted(reading, call);
-  if (times == 0) {
-    // A call the request leaves out is costed all the same: a tariff that it finds incomplete
-    // ends the run as for any other call.
-    status = CostCall(reading.costing, call);
-    return status.ok();
+// Counts the call `times` times into the totals (the all-nodes report: into its node's entry),
+// handing it to the sink each time when the sink takes calls; false when the sink failed.
+bool Count(Reading& reading, const CallRecord& call, int times, std::string_view line) {
+  CallTotals& totals = reading.result.totals;
+  std::string_view dialled = reading.dialledNumbers ? DialledNumberOf(line, call.status) : std::string_view{};
+  if (reading.request.kind == AllNodesReport) {
+    AddToNodeList(reading.result.nodes, totals, call);
+    return !reading.sinkTakesCalls || reading.sink.CallCounted(call, dialled, totals);
   }
-  PutZone(reading.costing, call);
-  item.kind = ReadItem::Kind::Call;
-  item.times = static_cast<uint8_t>(times);
-  item.line = static_cast<uint32_t>(lineNumber);
-  item.dialledNumber = reading.dialledNumbers ? DialledNumberOf(line, callStatus) : std::string_view{};
-  return Counted(counting, item, status);
+  for (int i = 0; i < times; ++i) {
+    CountCall(totals, call);
+    if (reading.sinkTakesCalls && !reading.sink.CallCounted(call, dialled, totals)) return false;
+  }
+  return true;
 }
 
-// Closes the time file however its reading ends.
+// One line that its month did not rule out: judged by its day, parsed, costed and counted.
+LineFailure ReadLine(Reading& reading, std::string_view path, std::string_view line, uint64_t lineNumber,
+                     CallRecord& call) {
+  CallStatus status = StatusOfLine(line);
+  if (status == None) return {};
+  const DayVerdicts::Day& day = reading.days.DayOf(line);
+  if (!day.mayBeCounted) return {};
+  if (!ParseCallLine(reading.config, line, status, day.date, day.weekendOrHoliday, call)) return {};
+  // A call the request leaves out is costed all the same: a tariff that it finds incomplete ends
+  // the run as for any other call.
+  if (int band = CostCall(reading.costing, call); band != 0)
+    return {LineFailure::Cause::MissingBand, static_cast<uint8_t>(call.zone), static_cast<uint8_t>(band)};
+  int times = TimesCounted(reading, call);
+  if (times == 0) return {};
+  if (call.connectSeconds > kLongCallSeconds) reading.sink.LongCall(path, static_cast<int64_t>(lineNumber), call.connectSeconds);
+  if (!Count(reading, call, times, line)) return {LineFailure::Cause::Sink};
+  return {};
+}
+
+// The time file at path, opened for reading; closed however its reading ends.
 class OpenTimeFile {
  public:
-  explicit OpenTimeFile(const char* path) : fd_(open(path, O_RDONLY | O_CLOEXEC)) {}
+  // A directory and a device are refused with a reason: the one opens but cannot be read as a
+  // file, the other's reading would never end or mean nothing. A FIFO is read as the stream of a
+  // mailer that writes into it.
+  explicit OpenTimeFile(const char* path) : fd_(open(path, O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) {
+      error_ = errno;
+      return;
+    }
+    struct stat status;
+    if (fstat(fd_, &status) != 0) error_ = errno;
+    else if (S_ISDIR(status.st_mode)) error_ = EISDIR;
+    else if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) error_ = EINVAL;
+  }
   ~OpenTimeFile() {
     if (fd_ >= 0) close(fd_);
   }
   OpenTimeFile(const OpenTimeFile&) = delete;
   OpenTimeFile& operator=(const OpenTimeFile&) = delete;
 
-  bool opened() const { return fd_ >= 0; }
-  // A directory opens, but cannot be read as a file.
-  bool readable() const {
-    struct stat status;
-    return fstat(fd_, &status) == 0 && !S_ISDIR(status.st_mode);
+  // Why the file cannot be read; 0 when it can.
+  Status failure(std::string_view path) const {
+    if (error_ == 0) return {};
+    return TimeFileFatal(fd_ < 0 ? FatalCause::TimeFileOpen : FatalCause::TimeFileRead, path, error_);
   }
   int fd() const { return fd_; }
 
  private:
   int fd_;
+  int error_ = 0;
 };
 
-// Counts an item of kind for file (with the lines it had, when it was read to its end); false when
-// the reading is to end, with status saying why.
-bool CountedFileItem(Counting& counting, ReadItem::Kind kind, int file, Status& status, uint64_t lines = 0) {
-  ReadItem item;
-  item.kind = kind;
-  item.file = static_cast<int16_t>(file);
-  item.line = static_cast<uint32_t>(lines);
-  return Counted(counting, item, status);
-}
+Status ReadTimeFile(Reading& reading, const Field<99>& path, const Trace& trace) {
+  if (Status traced = trace.Log("  TimeFile: Bearbeite File -> " + path.str()); !traced.ok()) return traced;
+  OpenTimeFile file(path.c_str());
+  if (Status refused = file.failure(path.view()); !refused.ok()) return refused;
+  if (Status started = reading.sink.TimeFileStarted(path.view()); !started.ok()) return started;
 
-// Reads the lines of an open time file, and counts them; false when the reading is to end.
-bool ReadLines(Reading& reading, const Field<99>& path, int fd, Counting& counting, Status& status, uint64_t& lines) {
-  LineReader reader(fd);
+  LineReader reader(file.fd());
   // Most lines of a time file lie outside the requested period: they are turned away from a few
   // bytes, right where the line is found.
-  auto wanted = [&days = reading.days](const char* text, size_t length) { return !days.RulesOutMonth(text, length); };
-  LineReader::Result result = reader.ForEachLine(
-      wanted, [&](PaddedLine line) { return ReadLine(reading, line, reader.lineNumber(), counting, status); });
-  if (result == LineReader::Result::Error) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
-  lines = reader.linesRead();
-  return result == LineReader::Result::End;
-}
+  auto wanted = [&days = reading.days](std::string_view line) { return !days.RulesOutMonth(line.data(), line.size()); };
+  CallRecord call;
+  LineFailure failure;
+  LineReader::Result result = reader.ForEachLine(wanted, [&](std::string_view line) {
+    failure = ReadLine(reading, path.view(), line, reader.lineNumber(), call);
+    return !failure.failed();
+  });
+  if (failure.failed()) return StatusOf(failure, reading.sink);
+  if (result == LineReader::Result::Error) return TimeFileFatal(FatalCause::TimeFileRead, path.view());
 
-bool ReadTimeFile(Reading& reading, int file, Counting& counting, Status& status) {
-  const Field<99>& path = reading.config.timeFiles[file];
-  if (!CountedFileItem(counting, ReadItem::Kind::FileOpening, file, status)) return false;
-  OpenTimeFile open(path.c_str());
-  if (!open.opened()) status = TimeFileFatal(FatalCause::TimeFileOpen, path.view(), errno);
-  else if (!open.readable()) status = TimeFileFatal(FatalCause::TimeFileRead, path.view());
-  if (!status.ok() || !CountedFileItem(counting, ReadItem::Kind::FileStarted, file, status)) return false;
-  uint64_t lines = 0;
-  if (!ReadLines(reading, path, open.fd(), counting, status, lines)) return false;
-  return CountedFileItem(counting, ReadItem::Kind::FileFinished, file, status, lines);
+  CallTotals& totals = reading.result.totals;
+  totals.fileLines = static_cast<int64_t>(reader.linesRead());
+  Status finished = reading.sink.TimeFileFinished(path.view(), totals);
+  ResetFileTotals(totals);
+  return finished;
 }
 
 // The fatal errors of memory that cannot be had and of an unknown failure.
@@ -218,26 +170,19 @@ Status StatusOfCurrentException() {
   }
 }
 
-
-// Reads and counts every time file; the first failure, an exception too, ends it.
-Status ReadEveryTimeFile(Reading& reading, Counting& counting) {
-  Status status;
-  try {
-    for (int i = 0; i < reading.config.timeFileCount && i < kMaxTimeFiles; ++i)
-      if (!ReadTimeFile(reading, i, counting, status)) break;
-  } catch (...) {
-    return StatusOfCurrentException();
-  }
-  return status;
-}
-
 }  // namespace
 
 Status ReadTimeFiles(const Config& config, const ReportRequest& request, const Trace& trace, CallSink& sink,
-                      ReadingResult& result) {
+                     ReadingResult& result) {
   result = ReadingResult{};
-  SelectionValues selection = SelectionValuesOf(request);
-  Reading reading{config, selection, DayVerdicts(config, selection), PrepareCosting(config), sink.NeedsDialledNumbers(), {}};
-  Counting counting{config, reading.costing, trace, selection.kind, sink, result};
-  return ReadEveryTimeFile(reading, counting);
+  try {
+    SelectionValues selection = SelectionValuesOf(request);
+    Reading reading{config,           selection, DayVerdicts(config, selection), PrepareCosting(config),
+                    sink,             sink.TakesCalls(), sink.NeedsDialledNumbers(), result};
+    for (int i = 0; i < config.timeFileCount && i < kMaxTimeFiles; ++i)
+      if (Status read = ReadTimeFile(reading, config.timeFiles[i], trace); !read.ok()) return read;
+  } catch (...) {
+    return StatusOfCurrentException();
+  }
+  return {};
 }

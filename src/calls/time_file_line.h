@@ -21,18 +21,6 @@ inline int TwoColumnNumber(std::string_view text, size_t column) {
   return DecimalPrefixOfTwo(text, column);
 }
 
-// Three characters as one number, so that a month is found by integer comparisons.
-constexpr uint32_t PackThree(char a, char b, char c) {
-  return uint32_t{static_cast<unsigned char>(a)} | uint32_t{static_cast<unsigned char>(b)} << 8 |
-         uint32_t{static_cast<unsigned char>(c)} << 16;
-}
-// The abbreviation of month 1 to 12 as a line writes it ("Jan" ... "Dec"), packed.
-constexpr uint32_t PackedMonthAbbreviation(int month) {
-  constexpr char kAbbreviations[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
-  const char* at = kAbbreviations + 3 * (month - 1);
-  return PackThree(at[0], at[1], at[2]);
-}
-
 // The kind of line from its status word at column 22; None for every other line.
 CallStatus StatusOfLine(std::string_view line);
 // The date numbers of columns 0 to 10.
@@ -59,7 +47,7 @@ std::string_view DialledNumberOf(std::string_view line, CallStatus status);
 // The CallRecord of one line whose status, date numbers and weekend-or-holiday flag the caller has
 // already worked out, so that the time-file loop works them out once (the flag once a day), into
 // a record the caller holds (every field but zone and units is set, those to 0); false, leaving
-// call half-written, when the line holds no call. The line is read as the reader hands it out: as
-// far as its first kMaxLineLength bytes.
-bool ParseCallLine(const Config& config, PaddedLine line, CallStatus status, const CallDate& date,
+// call half-written, when the line holds no call. Only the line's own bytes are read, and of a
+// longer line only its first 199, as the reader hands them out.
+bool ParseCallLine(const Config& config, std::string_view line, CallStatus status, const CallDate& date,
                    int weekendOrHoliday, CallRecord& call);

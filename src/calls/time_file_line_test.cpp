@@ -10,6 +10,7 @@
 #include "support/tariff_fixture.h"
 #include "util/text.h"
 #include "support/parse_line.h"
+#include "support/reference_line_parse.h"
 
 namespace {
 
@@ -147,75 +148,9 @@ TEST_F(TimeFileLineTest, HugeDurationsAreKeptWithinRange) {
   EXPECT_EQ(call.connectSeconds, 2147483647);
 }
 
-// The parse as it first was, one search of the whole line for each thing it looks for: the
-// reference that the parse on marked columns must agree with on every line.
-namespace reference {
-
-std::string_view TokenAfter(std::string_view line, size_t start, char delimiter) {
-  size_t first = line.find_first_not_of(delimiter, start);
-  if (first == std::string_view::npos) return {};
-  size_t end = line.find(delimiter, first);
-  return line.substr(first, end == std::string_view::npos ? std::string_view::npos : end - first);
-}
-
-Field<14> AreaCodeOf(const Config& config, std::string_view line) {
-  Field<14> local(config.zones[0].prefixes[0].view());
-  size_t firstRun = line.find('-');
-  if (firstRun == std::string_view::npos) return local;
-  size_t areaStart = line.find_first_not_of('-', firstRun);
-  if (areaStart == std::string_view::npos) return local;
-  size_t secondRun = line.find('-', areaStart);
-  if (secondRun == std::string_view::npos) return local;
-  Field<14> code("0");
-  code.append(line.substr(areaStart, secondRun - areaStart));
-  return code;
-}
-
-int32_t DurationAt(std::string_view line, size_t start) {
-  std::string_view rest = start < line.size() ? line.substr(start) : std::string_view{};
-  std::string_view text = rest.substr(0, std::min<size_t>(rest.find(' '), 29));
-  std::string_view seconds = text.size() > 2 ? text.substr(text.size() - 2) : text;
-  constexpr int64_t kLow = std::numeric_limits<int32_t>::min();
-  constexpr int64_t kHigh = std::numeric_limits<int32_t>::max();
-  int64_t minutes = std::clamp<int64_t>(DecimalPrefix(text), kLow, kHigh);
-  return static_cast<int32_t>(std::clamp<int64_t>(DecimalPrefix(seconds) + 60 * minutes, kLow, kHigh));
-}
-
-CallRecord Parse(const Config& config, std::string_view line) {
-  CallRecord call;
-  CallStatus status = StatusOfLine(line);
-  if (status == None) return call;
-  size_t start = std::string_view::npos;
-  int failed = 0;
-  if (status == Connected) {
-    size_t forWord = line.find("for");
-    if (forWord != std::string_view::npos) start = forWord + 4;
-  } else if (size_t ok = line.find("OK"); ok != std::string_view::npos) {
-    start = ok + 3;
-  } else if (size_t fail = line.find("FAIL"); fail != std::string_view::npos) {
-    start = fail + 5, failed = 1;
-  }
-  if (start == std::string_view::npos) return call;
-  call.status = status;
-  call.date = CallDateOfLine(line);
-  call.weekendOrHoliday = WeekendOrHolidayOf(config, call.date);
-  size_t plus = line.find('+');
-  if (plus != std::string_view::npos) call.countryCode = TokenAfter(line, plus + 1, '-');
-  call.countryCode.append("-");
-  size_t open = line.find('(');
-  call.nodeName = open == std::string_view::npos ? std::string_view("nicht belegt") : TokenAfter(line, open + 1, ')');
-  call.areaCode = AreaCodeOf(config, line);
-  call.connectSeconds = DurationAt(line, start);
-  call.failed = failed;
-  call.startSecond = StartSecondOf(SubString(line, 12, 8), call.connectSeconds);
-  return call;
-}
-
-}  // namespace reference
-
 // The parse of the line, field by field, as the reference parses it.
 ::testing::AssertionResult SameAsReference(const Config& config, const std::string& line) {
-  CallRecord expected = reference::Parse(config, line);
+  CallRecord expected = ReferenceParse(config, line);
   CallRecord call = ParseTimeFileLine(config, line);
   auto differs = [&](const char* field) { return ::testing::AssertionFailure() << field << " differs in: " << line; };
   if (call.status != expected.status) return differs("status");

@@ -20,16 +20,17 @@ class FailingSink : public CallSink {
   FailingSink(Failure failure, int failAt) : failure_(failure), failAt_(failAt) {}
 
   Status TimeFileStarted(std::string_view) override { return {}; }
-  Status CallCounted(const CallRecord&, std::string_view, const CallTotals&) override {
-    if (++calls != failAt_) return {};
+  bool CallCounted(const CallRecord&, std::string_view, const CallTotals&) override {
+    if (++calls != failAt_) return true;
     switch (failure_) {
-      case Failure::None: return {};
-      case Failure::Status: return NumberedFatal(2);
+      case Failure::None: return true;
+      case Failure::Status: return false;
       case Failure::OutOfMemory: throw std::bad_alloc();
       case Failure::Exception: throw std::runtime_error("failed");
     }
-    return {};
+    return true;
   }
+  Status CallFailure() const override { return NumberedFatal(2); }
   Status TimeFileFinished(std::string_view, const CallTotals&) override {
     ++filesFinished;
     return {};

@@ -10,19 +10,20 @@ void Add(int32_t& total, int32_t value) {
 }
 void Add(int64_t& total, int32_t value) { total += value; }
 
-void AddToRunTotals(CallTotals& totals, const CallRecord& call) {
+// The run's and the current file's units, seconds and calls.
+void AddToRunAndFileTotals(CallTotals& totals, const CallRecord& call) {
   Add(totals.units, call.units);
   Add(totals.seconds, call.connectSeconds);
   Add(totals.calls, 1);
+  Add(totals.fileUnits, call.units);
+  Add(totals.fileSeconds, call.connectSeconds);
+  Add(totals.fileCalls, 1);
 }
 
 }  // namespace
 
 void CountCall(CallTotals& totals, const CallRecord& call) {
-  AddToRunTotals(totals, call);
-  Add(totals.fileUnits, call.units);
-  Add(totals.fileSeconds, call.connectSeconds);
-  Add(totals.fileCalls, 1);
+  AddToRunAndFileTotals(totals, call);
   Add(totals.zoneCalls[call.zone], 1);
   if (call.failed == 1) Add(totals.failedMailSessions, 1);
   if (call.status == Connected) Add(totals.terminalSessions, 1);
@@ -39,7 +40,7 @@ void AddToNodeList(NodeList& nodes, CallTotals& totals, const CallRecord& call) 
   Add(entry.units, call.units);
   Add(entry.seconds, call.connectSeconds);
   Add(entry.calls, 1);
-  AddToRunTotals(totals, call);
+  AddToRunAndFileTotals(totals, call);
 }
 
 void ResetFileTotals(CallTotals& totals) {

@@ -53,7 +53,7 @@ struct NodeList {
 // Adds a selected call to the totals, the current file's totals and its zone's call count.
 void CountCall(CallTotals& totals, const CallRecord& call);
 // Adds a call of the all-nodes report to its node's entry (a new entry for a node not met before)
-// and to the run's units, seconds and calls.
+// and to the run's and the current file's units, seconds and calls.
 void AddToNodeList(NodeList& nodes, CallTotals& totals, const CallRecord& call);
 // Sets the current file's calls, units and seconds back to 0.
 void ResetFileTotals(CallTotals& totals);

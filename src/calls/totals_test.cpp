@@ -64,11 +64,14 @@ TEST(TotalsTest, NodeListKeepsFirstAppearanceAndCase) {
   EXPECT_EQ(nodes.nodes[1].seconds, 230);
   EXPECT_EQ(nodes.nodes[2].name.view(), "2:2410/35@FIDONET");
   EXPECT_EQ(nodes.nodes[3].name.view(), "2:2410/35@fidonet");
-  // The run's units, seconds and calls grow; file, zone, failed and terminal counts do not.
+  // The run's and the file's units, seconds and calls grow (a plain line names the file's calls);
+  // zone, failed and terminal counts do not.
   EXPECT_EQ(totals.calls, 6);
   EXPECT_EQ(totals.units, 12);
   EXPECT_EQ(totals.seconds, 400);
-  EXPECT_EQ(totals.fileCalls, 0);
+  EXPECT_EQ(totals.fileCalls, 6);
+  EXPECT_EQ(totals.fileUnits, 12);
+  EXPECT_EQ(totals.fileSeconds, 400);
   EXPECT_EQ(totals.failedMailSessions, 0);
   EXPECT_EQ(totals.terminalSessions, 0);
   EXPECT_EQ(totals.zoneCalls[0], 0);

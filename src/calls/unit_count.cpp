@@ -8,23 +8,12 @@
 
 #include "config/tariff_tables.h"
 
-// The tariff counts in single precision: a position in the day and the time still to cover, each
-// unit adding its length to the one and taking it from the other, the position folded back by a
-// day once it passes 86399. Rounding makes long calls drift from the exact arithmetic, and that
-// drift is part of the count. So the count below never does arithmetic of its own where a
-// rounding could differ: it takes many units at once only where every one of them provably
-// rounds the same way, and otherwise counts one unit exactly as the tariff does.
-//
-// A positive float x with 2^k <= x < 2^(k+1) is a multiple of its last significand bit
-// u = 2^(k-23). Adding or taking a length L while the exact result stays between 2^k and 2^(k+1)
-// moves x by L rounded to a multiple of u; a half goes to the even significand, so from an even
-// significand on every such unit moves x by the same multiple. Where L is a multiple of u
-// nothing rounds at all, and on the grid of 2^-7 no position of the day ever rounds. So a run of
-// units of one length is a straight line in both floats.
-//
-// The position, and while the remaining time rounds its binade and last significand bit, decide
-// everything a day of the call does. When they come back at a later midnight, the days between
-// repeat until the remaining time leaves that binade (or, where nothing rounds, runs out).
+// The tariff counts in single precision, unit by unit, and its rounding is part of the count. The
+// count below takes many units, and whole repeating days, at once only where every one of them
+// provably rounds as the tariff's own loop would, and otherwise counts one unit as the tariff does.
+// Why each step is exact, and how the repeating days are found: doc/unit-count.md. The contract
+// is the hour-by-hour loop in tests/support/unit_count_hour_by_hour.h, held against this count by
+// the unit tests and the unit-count fuzz target.
 
 namespace {
 
@@ -61,6 +50,21 @@ int32_t ChargeTheRest(int64_t units, float remaining, float length) {
 
 enum class Event { Unit, Midnight, End };
 
+// The tail of every step, one unit or a run of them: a position that moved past 86399 is folded
+// back by a day (Midnight), and the call ends (End, result set) once no time remains.
+Event AfterUnits(Walk& walk, bool positionMoved, UnitCount& result) {
+  Event event = Event::Unit;
+  if (positionMoved && walk.position > kLastSecond) {
+    walk.position -= kDay;
+    event = Event::Midnight;
+  }
+  if (walk.remaining <= 0.0f) {
+    result = {Capped(static_cast<double>(walk.units)), 0};
+    return Event::End;
+  }
+  return event;
+}
+
 // One unit exactly as the tariff counts it. At End the result is set.
 Event TakeUnit(const HourlyPlan& plan, Walk& walk, UnitCount& result) {
   int hour = HourOf(walk.position);
@@ -77,16 +81,7 @@ Event TakeUnit(const HourlyPlan& plan, Walk& walk, UnitCount& result) {
   }
   walk.remaining = left;
   walk.position += length;
-  Event event = Event::Unit;
-  if (walk.position > kLastSecond) {
-    walk.position -= kDay;
-    event = Event::Midnight;
-  }
-  if (walk.remaining <= 0.0f) {
-    result = {Capped(static_cast<double>(walk.units)), 0};
-    return Event::End;
-  }
-  return event;
+  return AfterUnits(walk, true, result);
 }
 
 // A positive normal float as significand (2^23 to 2^24 - 1) times 2^exponent.
@@ -218,19 +213,8 @@ std::optional<Event> TakeRun(const HourlyPlan& plan, Walk& walk, UnitCount& resu
   if (units <= 0) return std::nullopt;
   walk.units += units;
   walk.remaining = ValueOf(remaining->at - units * remaining->step, remaining->exponent);
-  Event event = Event::Unit;
-  if (position) {
-    walk.position = ValueOf(position->at + units * position->step, position->exponent);
-    if (walk.position > kLastSecond) {
-      walk.position -= kDay;
-      event = Event::Midnight;
-    }
-  }
-  if (walk.remaining <= 0.0f) {
-    result = {Capped(static_cast<double>(walk.units)), 0};
-    return Event::End;
-  }
-  return event;
+  if (position) walk.position = ValueOf(position->at + units * position->step, position->exponent);
+  return AfterUnits(walk, position.has_value(), result);
 }
 
 // Counts until the call ends (result set) or the position passes midnight.

@@ -72,6 +72,7 @@ class PlainProgress : public ProgressView {
   }
   void TimeFileStarted(std::string_view) override {}
   void CallCounted(const CallTotals&, const CallRecord&) override {}
+  bool ShowsCalls() const override { return false; }
   void TimeFileFinished(std::string_view path, const CallTotals& totals) override {
     output_.Line("Zeitdatei " + std::string(path) + ": " + std::to_string(totals.fileLines) + " Zeilen gelesen, " +
                  std::to_string(totals.fileCalls) + " Verbindungen gez\x84hlt");

@@ -21,6 +21,8 @@ class ProgressView : public ReportDisplay {
   virtual void ReportStarted(const ReportRequest& request, std::string_view commandWords) = 0;
   virtual void TimeFileStarted(std::string_view path) = 0;
   virtual void CallCounted(const CallTotals& totals, const CallRecord& call) = 0;
+  // Whether CallCounted shows anything; a view that shows nothing need not be told of each call.
+  virtual bool ShowsCalls() const { return true; }
   // The time file was read to its end; totals hold its own figures.
   virtual void TimeFileFinished(std::string_view path, const CallTotals& totals) = 0;
   // Everything is written: the closing line with the run's seconds and totals.

@@ -91,14 +91,15 @@ class ReadingSink : public CallSink {
     timeFilePath_ = path;
     return {};
   }
-  Status CallCounted(const CallRecord& call, std::string_view dialledNumber, const CallTotals& totals) override {
-    view_.CallCounted(totals, call);
-    if (IsSingleConnectionKind(context_.request.kind)) {
-      if (Status written = AppendSingleConnection(context_, singleReport_, timeFilePath_, call); !written.ok()) return written;
-    }
-    if (!exports_.takesCalls()) return {};
-    return exports_.AddCall(call, dialledNumber);
+  bool TakesCalls() const override {
+    return view_.ShowsCalls() || IsSingleConnectionKind(context_.request.kind) || exports_.takesCalls();
   }
+  bool CallCounted(const CallRecord& call, std::string_view dialledNumber, const CallTotals& totals) override {
+    view_.CallCounted(totals, call);
+    failure_ = HandOn(call, dialledNumber);
+    return failure_.ok();
+  }
+  Status CallFailure() const override { return failure_; }
   bool NeedsDialledNumbers() const override { return exports_.needsDialledNumbers(); }
   Status TimeFileFinished(std::string_view path, const CallTotals& totals) override {
     view_.TimeFileFinished(path, totals);
@@ -111,12 +112,22 @@ class ReadingSink : public CallSink {
   }
 
  private:
+  // The call into the single-connection report and the exports that take calls.
+  Status HandOn(const CallRecord& call, std::string_view dialledNumber) {
+    if (IsSingleConnectionKind(context_.request.kind)) {
+      if (Status written = AppendSingleConnection(context_, singleReport_, timeFilePath_, call); !written.ok()) return written;
+    }
+    if (!exports_.takesCalls()) return {};
+    return exports_.AddCall(call, dialledNumber);
+  }
+
   ReportContext context_;
   ProgressView& view_;
   ReportExports exports_;
   SingleReport singleReport_;
   std::string_view timeFilePath_;
   Warnings& warnings_;
+  Status failure_;
 };
 
 // /DEBUG as the first word traces the whole run, starting with the words it was given.

@@ -1,35 +1,29 @@
-// Where given byte values stand among up to 64 bytes, as one bit per byte (the first byte's the
-// lowest): the searches over every line of a time file become a few bit operations on the words
-// this gives. The only vector code of the program is here. Each search has a portable form
-// (scalar_bytes), compiled on every machine and held against the vector form by the unit tests,
-// and an SSE2 form (vector_bytes) that looks at sixteen bytes a compare; the functions at the
-// bottom use the vector form where the compiler targets SSE2 (every x86-64), else the portable
-// one. Both read exactly the Bytes bytes from `at` on (a multiple of 16, at most 64), one more for
-// a pair, and set no bit above them.
+// Where the line feeds stand among 64 bytes, as one bit per byte (the first byte's the lowest): the
+// time-file reader finds every line end of a block with this and a few bit operations, without a
+// call per line. The only vector code of the program is here, in three forms that read exactly
+// the 64 bytes from `at` on:
+// - scalar_bytes, portable, compiled on every machine and held against the others by the unit
+//   tests;
+// - vector_bytes, SSE2 (every x86-64), sixteen bytes a compare; where the compiler does not
+//   target SSE2, the portable form stands in for it;
+// - wide_bytes, AVX2, 32 bytes a compare, for code compiled for AVX2 that runs only where the
+//   processor has it (WideBytesAvailable). A day report spends most of its instructions finding
+//   line ends: the wide form takes it from 70 to 47 instructions per time-file line (callgrind,
+//   10^6 lines).
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace scalar_bytes {
 
-template <size_t Bytes, size_t Count>
-std::array<uint64_t, Count> MatchesIn(const char* at, const std::array<char, Count>& wanted) {
-  std::array<uint64_t, Count> found{};
-  for (size_t k = 0; k < Count; ++k)
-    for (size_t i = 0; i < Bytes; ++i) found[k] |= uint64_t{at[i] == wanted[k]} << i;
-  return found;
-}
-
-template <size_t Bytes>
-uint64_t PairMatchesIn(const char* at, char first, char second) {
+inline uint64_t LineFeedsIn64(const char* at) {
   uint64_t found = 0;
-  for (size_t i = 0; i < Bytes; ++i) found |= uint64_t{at[i] == first && at[i + 1] == second} << i;
+  for (size_t i = 0; i < 64; ++i) found |= uint64_t{at[i] == '\n'} << i;
   return found;
 }
 
@@ -38,56 +32,49 @@ uint64_t PairMatchesIn(const char* at, char first, char second) {
 #if defined(__SSE2__)
 namespace vector_bytes {
 
-inline uint64_t MaskOf(__m128i equal, int piece) {
-  return uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(equal))} << (16 * piece);
-}
-
-inline __m128i Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-
-// Each piece of sixteen bytes loaded once for all the wanted bytes.
-template <size_t Bytes, size_t Count>
-std::array<uint64_t, Count> MatchesIn(const char* at, const std::array<char, Count>& wanted) {
-  static_assert(Bytes % 16 == 0 && Bytes <= 64);
-  std::array<uint64_t, Count> found{};
-  for (int i = 0; i < static_cast<int>(Bytes / 16); ++i) {
-    const __m128i bytes = Load(at + 16 * i);
-    for (size_t k = 0; k < Count; ++k) found[k] |= MaskOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(wanted[k])), i);
-  }
-  return found;
-}
-
-template <size_t Bytes>
-uint64_t PairMatchesIn(const char* at, char first, char second) {
-  static_assert(Bytes % 16 == 0 && Bytes <= 64);
-  const __m128i firsts = _mm_set1_epi8(first);
-  const __m128i seconds = _mm_set1_epi8(second);
+inline uint64_t LineFeedsIn64(const char* at) {
+  const __m128i feed = _mm_set1_epi8('\n');
   uint64_t found = 0;
-  for (int i = 0; i < static_cast<int>(Bytes / 16); ++i) {
-    __m128i both = _mm_and_si128(_mm_cmpeq_epi8(Load(at + 16 * i), firsts), _mm_cmpeq_epi8(Load(at + 16 * i + 1), seconds));
-    found |= MaskOf(both, i);
+  for (int i = 0; i < 4; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
+    found |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)))} << (16 * i);
   }
   return found;
 }
 
 }  // namespace vector_bytes
-namespace chosen_bytes = vector_bytes;
 #else
-namespace chosen_bytes = scalar_bytes;
+namespace vector_bytes = scalar_bytes;
 #endif
 
-// For each of several wanted bytes, in their order, a bit for every one of the Bytes bytes from
-// `at` on that equals it.
-template <size_t Bytes, size_t Count>
-std::array<uint64_t, Count> MatchesIn(const char* at, const std::array<char, Count>& wanted) {
-  return chosen_bytes::MatchesIn<Bytes>(at, wanted);
+#if defined(__x86_64__)
+#define ZALVARIS_WIDE_BYTES 1
+namespace wide_bytes {
+
+// Inlined only into code compiled for AVX2 as well.
+[[gnu::target("avx2")]] inline uint64_t LineFeedsIn64(const char* at) {
+  const __m256i feed = _mm256_set1_epi8('\n');
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+  uint64_t lowBits = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, feed)));
+  uint64_t highBits = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, feed)));
+  return lowBits | highBits << 32;
 }
 
-// A bit for every one of the 64 bytes from `at` on that equals `wanted`.
-inline uint64_t MatchesIn64(const char* at, char wanted) { return MatchesIn<64>(at, std::array<char, 1>{wanted})[0]; }
+}  // namespace wide_bytes
 
-// A bit for every one of the Bytes bytes from `at` on that equals `first` and is followed by
-// `second`, so reading one byte more: a two-letter word is found in one pass, not two.
-template <size_t Bytes>
-uint64_t PairMatchesIn(const char* at, char first, char second) {
-  return chosen_bytes::PairMatchesIn<Bytes>(at, first, second);
-}
+// Whether this processor runs the wide form.
+inline bool WideBytesAvailable() { return __builtin_cpu_supports("avx2"); }
+#else
+inline bool WideBytesAvailable() { return false; }
+#endif
+
+// The forms as types, for a loop that is compiled once for each.
+struct VectorLineFeeds {
+  static uint64_t In64(const char* at) { return vector_bytes::LineFeedsIn64(at); }
+};
+#if defined(ZALVARIS_WIDE_BYTES)
+struct WideLineFeeds {
+  [[gnu::target("avx2")]] static uint64_t In64(const char* at) { return wide_bytes::LineFeedsIn64(at); }
+};
+#endif

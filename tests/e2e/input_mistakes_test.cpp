@@ -118,6 +118,17 @@ TEST(InputMistakes, EachIsNamedAndTheReportStaysAsItWouldBe) {
       {"damaged durations", damagedConfig, month, 0,
        "xenia/line1.tim:5: Warnung: eine Verbindung von 2147483647 Sekunden, l\x84nger als ein Tag", "reports/Maerz.096",
        "", {}, "Die Anzahl der Connect Sekunden ........... : 10737418235\n", DamagedDurations()},
+      // Time files: a byte order mark that an editor wrote before the first line is no part of
+      // it (the first call was lost); a directory and a device are refused with their reason
+      // (the one gave none, the other was read without end).
+      {"byte order mark before a time file's first call", example, {"NR"}, 0, "", "reports/AllNode.ber", example,
+       {"NR"}, {}, "\xEF\xBB\xBF" + SourceFile("examples/xenia/line1.tim")},
+      {"time file that is a directory", ExampleConfig("XENIATIMEFILE xenia/line2.tim", "XENIATIMEFILE xenia"), month,
+       255, "zalvaris: Fehler 255: Kann die Zeitdatei nicht zum \x94" "ffnen bewegen: xenia: Is a directory\n", "", "",
+       {}},
+      {"time file that is a device", ExampleConfig("XENIATIMEFILE xenia/line2.tim", "XENIATIMEFILE /dev/zero"), month,
+       255, "zalvaris: Fehler 255: Kann die Zeitdatei nicht zum \x94" "ffnen bewegen: /dev/zero: Invalid argument\n", "",
+       "", {}},
       {"-h", example, {"-h"}, 0, "", "", "", {}},
       {"-V", example, {"-V"}, 0, "", "", "", {}},
   };

@@ -66,6 +66,21 @@ TEST(PlainLines, AMonthReportTellsWhatItDoesReadsAndWrites) {
   EXPECT_EQ(dir.Read("rep/Maerz.096"), report);
 }
 
+// The all-nodes report counts every call of every file: each file's line says how many were its
+// own (they once all said 0), and together they make the run's total.
+TEST(PlainLines, TheAllNodesReportNamesTheCallsOfEachFile) {
+  ScratchDir dir;
+  PrepareRun(dir, "XENIATIMEFILE second.tim\r\n");
+  dir.Write("second.tim", std::string(kCallB) + "18 Mar 1996 10:00:00  Connected to +49-241-1 (dialback)\n");
+  RunResult run = dir.Run({"NR"}, Mode("plain"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("Zeitdatei calls.tim: 3 Zeilen gelesen, 3 Verbindungen gez\xC3\xA4hlt\n"
+                         "Zeitdatei second.tim: 2 Zeilen gelesen, 1 Verbindungen gez\xC3\xA4hlt\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Fertig: 4 Verbindungen, "), std::string::npos) << run.out;
+}
+
 // Every report kind: nothing but text and line breaks, and the files it wrote named.
 TEST(PlainLines, EveryReportKindWritesTextOnlyAndNamesItsFiles) {
   struct Case {

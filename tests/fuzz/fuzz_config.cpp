@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::string_view line : kCalls) {
     CallRecord call = ParseTimeFileLine(*config, line);
     FUZZ_CHECK(call.status != None);
-    FUZZ_CHECK(CostCall(tables, call).ok());
+    FUZZ_CHECK(CostCall(tables, call) == 0);
     FUZZ_CHECK(call.units >= 1);
   }
   return 0;

@@ -1,6 +1,7 @@
-// One time-file line through the parser, the costing with the example tariff, and the selection
-// of every report kind; and its texts, which must never act on a terminal, on the status screen
-// and in its single-connection line.
+// One time-file line through the parser, held field by field against the reference parse written
+// from the rules alone; the costing with the example tariff, and the selection of every report
+// kind; and its texts, which must never act on a terminal, on the status screen and in its
+// single-connection line.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +18,7 @@
 #include "util/text.h"
 #include "vocabulary/report_request.h"
 #include "support/parse_line.h"
+#include "support/reference_line_parse.h"
 
 namespace {
 
@@ -89,9 +91,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CallRecord call = ParseTimeFileLine(ExampleConfig(), line);
   CallDate date = CallDateOfLine(line);
   FUZZ_CHECK(call.status == None || call.status == StatusOfLine(line));
+  const CallRecord reference = ReferenceParse(ExampleConfig(), line.substr(0, kMaxLineLength));
+  FUZZ_CHECK(call.status == reference.status);
   if (call.status == None) return 0;
+  FUZZ_CHECK(call.date == reference.date);
+  FUZZ_CHECK(call.weekendOrHoliday == reference.weekendOrHoliday);
+  FUZZ_CHECK(call.startSecond == reference.startSecond);
+  FUZZ_CHECK(call.countryCode == reference.countryCode);
+  FUZZ_CHECK(call.nodeName == reference.nodeName);
+  FUZZ_CHECK(call.areaCode == reference.areaCode);
+  FUZZ_CHECK(call.connectSeconds == reference.connectSeconds);
+  FUZZ_CHECK(call.failed == reference.failed);
 
-  FUZZ_CHECK(CostCall(ExampleCostTables(), call).ok());
+  FUZZ_CHECK(CostCall(ExampleCostTables(), call) == 0);
   FUZZ_CHECK(call.zone >= 0 && call.zone <= 9);
   FUZZ_CHECK(call.units >= 1);
   FUZZ_CHECK(call.startSecond >= 0 && call.startSecond < 86400);

@@ -2,20 +2,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "calls/line_reader.h"
 #include "calls/time_file_line.h"
 
 CallRecord ParseTimeFileLine(const Config& config, std::string_view line) {
-  constexpr char kMarks[] = "+-()OK";
-  char padded[kMaxLineLength + kLinePadding];
-  const size_t length = std::min(line.size(), kMaxLineLength);
-  for (size_t i = 0; i < sizeof padded; ++i) padded[i] = kMarks[i % (sizeof kMarks - 1)];
-  if (length != 0) std::memcpy(padded, line.data(), length);
-  CallDate date = CallDateOfLine(line);
+  line = line.substr(0, kMaxLineLength);
+  // A copy of exactly the line's size: a read past its end is one that AddressSanitizer reports.
+  std::unique_ptr<char[]> copy(new char[line.size()]);
+  std::copy(line.begin(), line.end(), copy.get());
+  const std::string_view own(copy.get(), line.size());
+  CallDate date = CallDateOfLine(own);
   CallRecord call;
-  if (!ParseCallLine(config, PaddedLine{{padded, length}}, StatusOfLine(line), date, WeekendOrHolidayOf(config, date),
-                     call))
-    return {};
+  if (!ParseCallLine(config, own, StatusOfLine(own), date, WeekendOrHolidayOf(config, date), call)) return {};
   return call;
 }

@@ -7,7 +7,6 @@
 #include "calls/call_record.h"
 #include "config/config.h"
 
-// The CallRecord of one line (without its line end), its date judged afresh; lines that are no
-// calls get status None. The line is copied into padded room that holds the characters the parse
-// looks for, so that a parse that took bytes past the line's end for the line's would show.
+// The CallRecord of the line's first 199 bytes (without its line end), as the reader hands them
+// out, its date judged afresh; lines that are no calls get status None.
 CallRecord ParseTimeFileLine(const Config& config, std::string_view line);
