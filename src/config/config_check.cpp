@@ -95,7 +95,12 @@ bool IsBandPlan(std::string_view value) {
   return value.size() == 24 && std::all_of(value.begin(), value.end(), [](char c) { return c >= '1' && c <= '5'; });
 }
 
-std::string Quoted(std::string_view text) { return "\"" + QuotedInput(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  quoted += QuotedInput(text);
+  quoted += '"';
+  return quoted;
+}
 
 // The problem of a known key's value, or empty.
 std::string ValueProblem(const KnownKey& key, std::string_view value) {

@@ -12,8 +12,14 @@ constexpr int kHoursPerDay = 24;
 
 // "TB_<zone>_<name>", with "_<band>" behind it for a band's unit length.
 std::string ZoneKey(int zone, std::string_view name, int band = 0) {
-  std::string key = "TB_" + std::to_string(zone) + "_" + std::string(name);
-  if (band > 0) key += "_" + std::to_string(band);
+  std::string key = "TB_";
+  key += std::to_string(zone);
+  key += '_';
+  key += name;
+  if (band > 0) {
+    key += '_';
+    key += std::to_string(band);
+  }
   return key;
 }
 

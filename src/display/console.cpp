@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
 #include <strings.h>
@@ -40,9 +41,27 @@ int CountLineBreaks(std::string_view text) {
 }  // namespace
 
 bool LocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
+  // A locale that is named but not installed (LANG=de_DE.UTF-8 on a machine with C.UTF-8 alone)
+  // leaves the C locale in place; its name still says what the terminal shows.
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return LocaleNameIsUtf8(LocaleNameOfEnvironment());
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
+}
+
+std::string_view LocaleNameOfEnvironment() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return {};
+}
+
+bool LocaleNameIsUtf8(std::string_view name) {
+  size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view codeset = name.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  return EqualsUpper(codeset, "UTF-8") || EqualsUpper(codeset, "UTF8");
 }
 
 Console::Console(int fd, bool utf8, bool colour)
@@ -135,7 +154,9 @@ std::string SgrForAttribute(unsigned char attribute) {
   int fg = attribute & 0x0F;
   int bg = (attribute >> 4) & 0x07;
   // Bright foregrounds (8 to 15) use the bright colour codes 90 to 97, not bold.
-  std::string sgr = "0;" + std::to_string(((fg & 0x08) ? 90 : 30) + kAnsiOfPc[fg & 0x07]);
-  sgr += ";" + std::to_string(40 + kAnsiOfPc[bg]);
+  std::string sgr = "0;";
+  sgr += std::to_string(((fg & 0x08) ? 90 : 30) + kAnsiOfPc[fg & 0x07]);
+  sgr += ';';
+  sgr += std::to_string(40 + kAnsiOfPc[bg]);
   return sgr;
 }

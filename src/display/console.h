@@ -54,8 +54,14 @@ enum class ControlBytes {
   Shown,   // text from outside: glyphs on a UTF-8 terminal, else '?'
 };
 
-// True when the locale of the environment (LC_CTYPE) has the character set UTF-8.
+// True when the locale of the environment (LC_CTYPE) has the character set UTF-8, also when it is
+// not installed but its name says UTF-8.
 bool LocaleIsUtf8();
+// The locale the environment names for the character set: LC_ALL, else LC_CTYPE, else LANG, the
+// first that is set and not empty; empty for none.
+std::string_view LocaleNameOfEnvironment();
+// Whether a locale name ("de_DE.UTF-8", "en_US.utf8@euro") names the character set UTF-8.
+bool LocaleNameIsUtf8(std::string_view name);
 
 class Console {
  public:

@@ -136,3 +136,11 @@ TEST(Console, CursorSequencesAndTheImpliedRow) {
 }
 
 }  // namespace
+
+// A locale that is not installed is still read by its name: the terminal shows what it says.
+TEST(Locale, ANameSaysWhetherItIsUtf8) {
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "C.UTF-8", "en_US.Utf-8@euro"})
+    EXPECT_TRUE(LocaleNameIsUtf8(name)) << name;
+  for (const char* name : {"", "C", "POSIX", "de_DE", "de_DE.ISO-8859-1", "de_DE@UTF-8", "UTF-8"})
+    EXPECT_FALSE(LocaleNameIsUtf8(name)) << name;
+}

@@ -20,6 +20,13 @@ std::string FrameLine(char left, std::initializer_list<std::pair<int, char>> run
   return line;
 }
 
+// Blanks up to the frame's right edge, and the edge.
+std::string FrameEnd(int blanks) {
+  std::string text(static_cast<size_t>(blanks) + 1, ' ');
+  text.back() = kBar;
+  return text;
+}
+
 void AddBar(std::vector<CellWrite>& cells, int row, int column) {
   cells.push_back({row, column, kAttrFrame, std::string(1, kBar)});
 }
@@ -97,7 +104,7 @@ std::vector<CellWrite> UpperScreenCells(int kind, const TariffZone (&zones)[kZon
   cells.push_back({17, 0, kAttrFrame, FrameLine('\xC6', {{25, '\xCF'}, {52, '\xB5'}})});
   AddBar(cells, 18, 0);
   cells.push_back({18, 1, kAttrLabel, " Statusmeldung: "});
-  cells.push_back({18, 26, kAttrFrame, Run(53, ' ') + kBar});
+  cells.push_back({18, 26, kAttrFrame, FrameEnd(53)});
   return cells;
 }
 

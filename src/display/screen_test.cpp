@@ -266,7 +266,9 @@ TEST_F(ScreenTest, RepaintsLeaveTheScreenOfFullRepaints) {
       paints += pacedBytes.empty() ? 0 : 1;
       ++calls;
       pacedTerminal.Feed(pacedBytes);
-      if (written) ASSERT_EQ(pacedTerminal.text, full.text) << "run " << run << " call " << i;
+      if (written) {
+        ASSERT_EQ(pacedTerminal.text, full.text) << "run " << run << " call " << i;
+      }
     }
     pacedBytes.clear();
     paced.PaintLatest();

@@ -9,6 +9,16 @@
 // ignore).
 void HandleInterruptions();
 
+// From now on the handler also writes one line to fd that says which signal ended the run
+// ("zalvaris: Lauf durch SIGTERM abgebrochen (Exit-Code 143)"), so that a log of plain lines does
+// not just stop.
+void AnnounceInterruptionsOn(int fd);
+
+// A reader of standard output that went away (zalvaris MR 03 96 | head -1) must not end the run
+// before its reports and messages are written: SIGPIPE is ignored, so a write to the closed pipe
+// fails instead, and the console and the plain lines do not check their writes.
+void KeepRunningWhenOutputCloses();
+
 // The bytes the handler writes to standard output before it ends the process: those that reset
 // the colours and put the cursor below the status screen while it is up; empty for none. At most
 // 63 bytes are kept.

@@ -2,12 +2,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/directory_lock.h"
 #include "platform/monotonic_clock.h"
 #include "platform/terminal.h"
 #include "platform/tone.h"
@@ -57,4 +59,33 @@ TEST(MonotonicClock, NeverRunsBackwards) {
   int64_t second = MillisecondsSinceStart();
   EXPECT_GE(first, 0);
   EXPECT_GE(second - first, 5);
+}
+
+// flock belongs to the open directory: a second opening, in this process or another, finds it
+// busy until the first lets go.
+TEST(DirectoryLock, OneHolderAtATime) {
+  char pattern[] = "/tmp/zalvaris-lock-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string directory = pattern;
+  {
+    DirectoryLock first;
+    ASSERT_EQ(first.TryTake(directory), LockAttempt::Taken);
+    DirectoryLock second;
+    EXPECT_EQ(second.TryTake(directory), LockAttempt::Busy);
+    EXPECT_EQ(second.TryTake(directory), LockAttempt::Busy);
+  }
+  DirectoryLock after;
+  EXPECT_EQ(after.TryTake(directory), LockAttempt::Taken);
+  DirectoryLock missing;
+  EXPECT_EQ(missing.TryTake(directory + "/nowhere"), LockAttempt::Failed);
+  EXPECT_EQ(missing.systemError(), ENOENT);
+  rmdir(pattern);
+}
+
+TEST(Terminal, NoTerminalHoldsTheScreen) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  EXPECT_FALSE(TerminalHolds(pipeEnds[1], 25, 80));
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
 }

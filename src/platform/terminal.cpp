@@ -98,3 +98,10 @@ bool CanWriteWithoutWaiting(int fd) {
 }
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
+
+bool TerminalHolds(int fd, int rows, int columns) {
+  if (!IsTerminal(fd)) return false;
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return true;
+  return size.ws_row >= rows && size.ws_col >= columns;
+}

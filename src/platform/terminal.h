@@ -26,3 +26,7 @@ bool CanWriteWithoutWaiting(int fd);
 
 // Whether fd is a terminal.
 bool IsTerminal(int fd);
+
+// Whether fd is a terminal of at least rows x columns. A terminal that does not tell its size
+// (a serial line says 0 x 0) counts as large enough, as every terminal did before sizes were told.
+bool TerminalHolds(int fd, int rows, int columns);

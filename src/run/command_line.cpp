@@ -1,5 +1,6 @@
 #include "run/command_line.h"
 
+#include <algorithm>
 #include <string>
 
 #include "config/fido_address.h"
@@ -8,6 +9,7 @@
 #include "run/watchdogs.h"
 #include "util/calendar.h"
 #include "util/text.h"
+#include "vocabulary/warnings.h"
 
 namespace {
 
@@ -82,12 +84,15 @@ void SetDefaults(Defaults defaults, std::string_view today, ReportRequest& reque
   if (defaults != kNoDefaults) request.year = SubString(today, 6, 2);
 }
 
+bool HasDigits(std::string_view word, size_t fewest, size_t most) {
+  return word.size() >= fewest && word.size() <= most && word.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // A year of four digits from 1980 to 2079 stands for its last two digits, as the time files and
 // the report names write it (1996 is 96, 2005 is 05); any other year of four digits is no year
-// the program can name. Other words are taken as they are.
+// the program can name. A year of one or two digits is taken as it is.
 bool SetYear(std::string_view word, ReportRequest& request) {
-  bool fourDigits = word.size() == 4 && word.find_first_not_of("0123456789") == std::string_view::npos;
-  if (!fourDigits) {
+  if (word.size() != 4) {
     request.year = word;
     return true;
   }
@@ -108,6 +113,63 @@ bool SetPart(Part part, std::string_view word, ReportRequest& request) {
     case kNoPart: break;
   }
   return true;
+}
+
+// What the sysop is told about a date word that is no day, month or year, or empty for one that
+// is: one or two digits for a day or a month, two or four for a year (one digit is read as ever).
+// Without the check "5.3.96" was read as the 5th, "096" cut to "09" and "-96" named a file.
+std::string DateWordProblem(Part part, Check check, std::string_view word) {
+  std::string quoted = "\"";
+  quoted += QuotedInput(word);
+  quoted += '"';
+  switch (part) {
+    case kDay:
+      if (HasDigits(word, 1, 2)) return {};
+      return "Tag " + quoted + ": erwartet wird eine Zahl von 1 bis 31";
+    case kMonth:
+      if (HasDigits(word, 1, 2)) return {};
+      return "Monat " + quoted + ": erwartet wird eine Zahl von " +
+             (check == kMonthAtMost12 ? "0 bis 12 (0: das ganze Jahr)" : "1 bis 12");
+    case kYear:
+      if (HasDigits(word, 1, 2) || HasDigits(word, 4, 4)) return {};
+      return "Jahr " + quoted + ": erwartet werden zwei Ziffern (96) oder vier von 1980 bis 2079 (1996)";
+    case kNode:
+    case kNoPart:
+      return {};
+  }
+  return {};
+}
+
+// For a date written with dots ("5.3.96") in one word: the command line with the dots as blanks,
+// when the keyword takes that many words.
+std::string DottedDateHint(const KeywordRow& row, std::string_view keyword, const Words& parameters, size_t dotted) {
+  std::string hint = "; Tag, Monat und Jahr stehen als eigene W\x94rter";
+  std::string line(keyword);
+  size_t count = parameters.size();
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    std::string word(parameters[i]);
+    if (i == dotted) {
+      count += static_cast<size_t>(std::count(word.begin(), word.end(), '.'));
+      std::replace(word.begin(), word.end(), '.', ' ');
+    }
+    line += ' ';
+    line += word;
+  }
+  if (count > static_cast<size_t>(row.maxWords)) return hint;
+  hint += ": ";
+  hint += QuotedInput(line);
+  return hint;
+}
+
+// The first parameter word that is no date word, as a usage error.
+Status CheckDateWords(const KeywordRow& row, std::string_view keyword, const Words& parameters) {
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    std::string problem = DateWordProblem(row.parts[i], row.check, parameters[i]);
+    if (problem.empty()) continue;
+    if (parameters[i].find('.') != std::string_view::npos) problem += DottedDateHint(row, keyword, parameters, i);
+    return UsageFatal(problem);
+  }
+  return {};
 }
 
 bool DateInRange(Check check, const ReportRequest& request) {
@@ -148,18 +210,57 @@ Status Derive(Derived derived, const Config& config, ReportRequest& request) {
   return {};
 }
 
-Status FillRequest(const KeywordRow& row, const Words& parameters, std::string_view today, const Config& config,
-                ReportRequest& request) {
+Status FillRequest(const KeywordRow& row, std::string_view keyword, const Words& parameters, std::string_view today,
+                   const Config& config, ReportRequest& request) {
   SetDefaults(row.defaults, today, request);
   if (row.maxWords == kAnyCount) {
     request.kind = row.baseKind;
   } else {
+    if (Status checked = CheckDateWords(row, keyword, parameters); !checked.ok()) return checked;
     request.kind = row.baseKind + static_cast<int>(parameters.size());
     for (size_t i = 0; i < parameters.size(); ++i)
       if (!SetPart(row.parts[i], parameters[i], request)) return NumberedFatal(100);
   }
   if (!DateInRange(row.check, request)) return NumberedFatal(100);
   return Derive(row.derived, config, request);
+}
+
+// Whether a word is written as an option or a switch.
+bool IsOptionWord(std::string_view word) { return word.starts_with('-') || word.starts_with('/'); }
+
+// The words as one text, a blank between them, each quoted as input.
+std::string JoinedWords(const Words& words) {
+  std::string joined;
+  for (std::string_view word : words) {
+    if (!joined.empty()) joined += ' ';
+    joined += QuotedInput(word);
+  }
+  return joined;
+}
+
+// What each parameter word of a keyword is, for the warning about words too many.
+const char* NameOf(Part part) {
+  switch (part) {
+    case kDay: return "Tag";
+    case kMonth: return "Monat";
+    case kYear: return "Jahr";
+    case kNode: return "Node";
+    case kNoPart: break;
+  }
+  return "";
+}
+
+std::string TooManyWordsText(const KeywordRow& row, std::string_view keyword, const Words& parameters) {
+  std::string text = QuotedInput(keyword);
+  if (row.maxWords == 0) {
+    text += " nimmt kein Wort";
+  } else {
+    text += " nimmt h\x94" "chstens " + std::to_string(row.maxWords) + " W\x94rter (";
+    for (int i = 0; i < row.maxWords; ++i) text += std::string(i == 0 ? "" : " ") + NameOf(row.parts[i]);
+    text += ")";
+  }
+  Words extra(parameters.begin() + row.maxWords, parameters.end());
+  return text + "; zu viel: " + JoinedWords(extra);
 }
 
 std::string_view PrefixBefore(std::string_view text, char separator) { return text.substr(0, text.find(separator)); }
@@ -169,7 +270,8 @@ std::string_view PrefixBefore(std::string_view text, char separator) { return te
 SwitchScan ScanSwitches(const Words& words, std::string_view today, Config& config, ReportRequest& request,
                         Trace& trace) {
   SwitchScan scan;
-  for (std::string_view word : words) {
+  for (size_t position = 0; position < words.size(); ++position) {
+    std::string_view word = words[position];
     int fatal = 0;
     if (EqualsUpper(word, "/DEBUG")) {
       trace.SwitchOn();
@@ -199,6 +301,7 @@ SwitchScan ScanSwitches(const Words& words, std::string_view today, Config& conf
       continue;  // not a switch
     }
     ++scan.switchCount;
+    scan.lastSwitchAt = position;
     if (fatal != 0) return {scan.switchCount, NumberedFatal(fatal)};
   }
   return scan;
@@ -214,9 +317,37 @@ Status DispatchKeyword(const Words& words, int switchCount, std::string_view tod
     if (!MatchKeyword(words[position], {row.keyword, row.shortForm})) continue;
     // More words than the keyword's longest form would spill into another report's kinds.
     if (row.maxWords != kAnyCount && count > row.maxWords) continue;
-    return FillRequest(row, parameters, today, config, request);
+    return FillRequest(row, words[position], parameters, today, config, request);
   }
   return {};
+}
+
+UnreadWords ExplainUnreadWords(const Words& words, const SwitchScan& scan, const ReportRequest& request) {
+  size_t position = static_cast<size_t>(scan.switchCount) + 1;
+  if (position >= words.size()) return {};
+  std::string_view keyword = words[position];
+  Words parameters(words.begin() + static_cast<long>(position) + 1, words.end());
+  if (request.kind == NoReport && scan.lastSwitchAt > static_cast<size_t>(scan.switchCount))
+    return {{}, QuotedInput(words[scan.lastSwitchAt]) + " steht hinter dem Schl\x81sselwort; Schalter geh\x94ren davor"};
+  if (request.kind == NoReport && IsOptionWord(keyword)) return {UnknownOptionText(keyword), {}};
+  for (const KeywordRow& row : kKeywords) {
+    if (!MatchKeyword(keyword, {row.keyword, row.shortForm})) continue;
+    if (row.maxWords == kAnyCount) return {{}, IgnoredWordsText(keyword, parameters)};
+    if (static_cast<int>(parameters.size()) <= row.maxWords) return {};
+    return {{}, TooManyWordsText(row, keyword, parameters)};
+  }
+  if (request.kind != NoReport) return {};
+  return {{}, QuotedInput(keyword) + " ist kein Schl\x81sselwort; siehe zalvaris --help"};
+}
+
+std::string UnknownOptionText(std::string_view word) {
+  return QuotedInput(word) + (word.starts_with('-') ? ": unbekannte Option" : ": unbekannter Schalter") +
+         "; siehe zalvaris --help";
+}
+
+std::string IgnoredWordsText(std::string_view keyword, const Words& ignored) {
+  if (ignored.empty()) return {};
+  return QuotedInput(keyword) + " liest keine weiteren W\x94rter; nicht gelesen: " + JoinedWords(ignored);
 }
 
 bool MatchKeyword(std::string_view word, std::initializer_list<std::string_view> keywords) {

@@ -5,7 +5,9 @@
 // command line can be tried without a clock. A fatal condition is handed back to the caller.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,8 +20,9 @@
 using Words = std::vector<std::string_view>;
 
 struct SwitchScan {
-  int switchCount = 0;  // switch words recognised
-  Status status;        // the fatal condition that ended the scan (112, 150, 151, the trace's)
+  int switchCount = 0;      // switch words recognised
+  Status status;            // the fatal condition that ended the scan (112, 150, 151, the trace's)
+  size_t lastSwitchAt = 0;  // the position of the last switch word, 0 for none
 };
 
 // Scans every word from position 0 for the switches, in order: /DEBUG, /MAIL, /DATUM=, /TAG=,
@@ -31,9 +34,31 @@ SwitchScan ScanSwitches(const Words& words, std::string_view today, Config& conf
 
 // Tests the word after the switches against the report keywords and fills kind, the date texts,
 // the node, the week list and the following month. An unknown keyword leaves kind at 0. Fatal
-// for a day or month out of range (100) or a missing node (101).
+// for a day or month out of range (100) or a missing node (101); a usage error for a word in the
+// place of a day, month or year that is none (one or two digits for a day or a month, two or four
+// for a year), which names the word and what is expected.
 Status DispatchKeyword(const Words& words, int switchCount, std::string_view today, const Config& config,
                        ReportRequest& request);
+
+// What the run tells the sysop about the words that no report reads, each text in code page 437
+// with the words quoted as input; empty where there is nothing to tell.
+struct UnreadWords {
+  // An option or switch nobody knows in the keyword's place (--foo, -x, /FOO): the line that
+  // names it, shown before the usage pages.
+  std::string unknownOption;
+  // A warning: the keyword's place holds no keyword, a switch stands behind the keyword, or
+  // words follow the last one the keyword takes (the run goes on as without them: the usage
+  // pages, or the all-nodes report, which ignores its words).
+  std::string warning;
+};
+// What the filled request leaves unread of the words.
+UnreadWords ExplainUnreadWords(const Words& words, const SwitchScan& scan, const ReportRequest& request);
+
+// "--foo: unbekannte Option; siehe zalvaris --help", or "unbekannter Schalter" for "/FOO".
+std::string UnknownOptionText(std::string_view word);
+// The warning about the words after a keyword that reads none of them ("NR liest keine weiteren
+// Wörter; nicht gelesen: a b"); empty for no words.
+std::string IgnoredWordsText(std::string_view keyword, const Words& ignored);
 
 // True when the word, upper-cased, equals one of the keywords. The word is compared with at most
 // its first 99 characters, as it has always been read into a 100-byte buffer.

@@ -9,8 +9,10 @@ namespace {
 
 struct Outcome {
   int fatalCode = 0;
+  std::string usage;  // why the line is a usage error, or empty
   ReportRequest request;
   Config config;
+  SwitchScan scan;
 };
 
 // The switch scan and the keyword dispatch as the run uses them, on a command line given
@@ -21,10 +23,11 @@ Outcome ReadLine(std::vector<std::string> line, const char* today = "18.03.96") 
   line.insert(line.begin(), "zalvaris");
   Words words(line.begin(), line.end());
   Trace trace;
-  SwitchScan scan = ScanSwitches(words, today, out.config, out.request, trace);
-  Status status = scan.status.ok() ? DispatchKeyword(words, scan.switchCount, today, out.config, out.request)
-                                   : scan.status;
+  out.scan = ScanSwitches(words, today, out.config, out.request, trace);
+  Status status = out.scan.status.ok() ? DispatchKeyword(words, out.scan.switchCount, today, out.config, out.request)
+                                       : out.scan.status;
   out.fatalCode = status.ok() ? 0 : status.fatal().code;
+  if (!status.ok() && status.fatal().cause == FatalCause::Usage) out.usage = status.fatal().detail;
   return out;
 }
 
@@ -51,7 +54,6 @@ TEST(CommandLine, KeywordsGiveKindAndDates) {
       {{"TR"}, "18.03.96", DayReport, "18|03|96"},
       {{"TR", "5"}, "18.03.96", DayReportD, "5|03|96"},
       {{"tagesreport", "15", "03", "96"}, "18.03.96", DayReportDMY, "15|03|96"},
-      {{"TR", "015"}, "18.03.96", DayReportD, "01|03|96"},  // cut to the field's two characters
       {{"TR", "1", "2", "3", "4"}, "18.03.96", NoReport, "0|0|0"},
       {{"MR"}, "18.03.96", MonthReport, "0|03|96"},
       {{"MR", "3"}, "18.03.96", MonthReportM, "0|3|96"},
@@ -215,6 +217,8 @@ TEST(CommandLine, FourDigitYearsAndDaysTheirMonthHas) {
       {{"MR", "3", "1996"}, 0, "0|3|96"},      {{"JR", "2005"}, 0, "0|0|05"},
       {{"TR", "29", "02", "2000"}, 0, "29|02|00"}, {{"JR", "1979"}, 100, ""},
       {{"JR", "2080"}, 100, ""},               {{"TR", "31", "02", "96"}, 100, ""},
+      {{"JR", "2079"}, 0, "0|0|79"},           {{"MR", "12", "1980"}, 0, "0|12|80"},
+      {{"TR", "31", "12", "2079"}, 0, "31|12|79"},
       {{"WR", "31", "02", "96"}, 100, ""},     {{"TR", "29", "02", "97"}, 100, ""},
       {{"VMR", "31", "04", "96"}, 100, ""},    {{"TR", "31", "03"}, 0, "31|03|96"},
   };
@@ -249,4 +253,77 @@ TEST(CommandLine, WatchdogsThatCanNeverBeMetAreUsageErrors) {
   EXPECT_EQ(ReadLine({"/DATUM=18.03.1996", "TR"}, "18.03.96").fatalCode, 0);
   EXPECT_EQ(ReadLine({"/TAG=Sonnabend", "TR"}, "16.03.96").fatalCode, 0);
   EXPECT_EQ(ReadLine({"/TAG=sonnabend", "TR"}, "18.03.96").fatalCode, 151);
+}
+
+TEST(CommandLine, DateWordsThatAreNoDateAreUsageErrorsNamingTheWord) {
+  struct Case {
+    std::vector<std::string> line;
+    const char* usage;
+  };
+  const Case cases[] = {
+      {{"TR", "5.3.96"},
+       "Tag \"5.3.96\": erwartet wird eine Zahl von 1 bis 31; Tag, Monat und Jahr stehen als eigene W\x94rter: TR 5 3 96"},
+      {{"tr", "05.03.1996"},
+       "Tag \"05.03.1996\": erwartet wird eine Zahl von 1 bis 31; Tag, Monat und Jahr stehen als eigene W\x94rter: tr 05 03 "
+       "1996"},
+      // Split, the date would be more words than the keyword takes: no command line is offered.
+      {{"MR", "5.3.96"},
+       "Monat \"5.3.96\": erwartet wird eine Zahl von 1 bis 12; Tag, Monat und Jahr stehen als eigene W\x94rter"},
+      {{"MR", "03", "096"}, "Jahr \"096\": erwartet werden zwei Ziffern (96) oder vier von 1980 bis 2079 (1996)"},
+      {{"MR", "3", "-96"}, "Jahr \"-96\": erwartet werden zwei Ziffern (96) oder vier von 1980 bis 2079 (1996)"},
+      {{"JR", "19960"}, "Jahr \"19960\": erwartet werden zwei Ziffern (96) oder vier von 1980 bis 2079 (1996)"},
+      {{"TR", "015"}, "Tag \"015\": erwartet wird eine Zahl von 1 bis 31"},
+      {{"WR", "5x"}, "Tag \"5x\": erwartet wird eine Zahl von 1 bis 31"},
+      {{"ER", "+3"}, "Monat \"+3\": erwartet wird eine Zahl von 0 bis 12 (0: das ganze Jahr)"},
+      {{"NMR", "35", ""}, "Monat \"\": erwartet wird eine Zahl von 1 bis 12"},
+      {{"VMR", "1", "2", "\x1b[2J"}, "Jahr \"?[2J\": erwartet werden zwei Ziffern (96) oder vier von 1980 bis 2079 (1996)"},
+  };
+  for (const Case& c : cases) {
+    Outcome out = ReadLine(c.line);
+    EXPECT_EQ(out.usage, c.usage) << c.line[1];
+  }
+  // The node of a node report is no date word.
+  EXPECT_EQ(ReadLine({"NJR", "2:240/5.1", "96"}).usage, "");
+}
+
+TEST(CommandLine, WordsNoReportReadsAreNamed) {
+  struct Case {
+    std::vector<std::string> line;
+    const char* unknownOption;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {{"MR", "03", "96"}, "", ""},
+      {{"NR"}, "", ""},
+      {{"--foo"}, "--foo: unbekannte Option; siehe zalvaris --help", ""},
+      {{"/MAIL", "-x", "MR"}, "-x: unbekannte Option; siehe zalvaris --help", ""},
+      {{"/FOO", "MR", "03", "96"}, "/FOO: unbekannter Schalter; siehe zalvaris --help", ""},
+      {{"XR"}, "", "XR ist kein Schl\x81sselwort; siehe zalvaris --help"},
+      {{"TR", "05", "/MAIL"}, "", "/MAIL steht hinter dem Schl\x81sselwort; Schalter geh\x94ren davor"},
+      {{"VT", "05"}, "", "VT nimmt kein Wort; zu viel: 05"},
+      {{"TR", "1", "2", "3", "4"}, "", "TR nimmt h\x94" "chstens 3 W\x94rter (Tag Monat Jahr); zu viel: 4"},
+      {{"MR", "03", "96", "/FOO", "x"}, "", "MR nimmt h\x94" "chstens 2 W\x94rter (Monat Jahr); zu viel: /FOO x"},
+      {{"NMR", "35", "03", "96", "97"}, "", "NMR nimmt h\x94" "chstens 3 W\x94rter (Node Monat Jahr); zu viel: 97"},
+      {{"nr", "a", "b\x07"}, "", "nr liest keine weiteren W\x94rter; nicht gelesen: a b?"},
+  };
+  for (const Case& c : cases) {
+    Outcome out = ReadLine(c.line);
+    std::vector<std::string> all = {"zalvaris"};
+    all.insert(all.end(), c.line.begin(), c.line.end());
+    UnreadWords unread = ExplainUnreadWords(Words(all.begin(), all.end()), out.scan, out.request);
+    EXPECT_EQ(unread.unknownOption, c.unknownOption) << c.line[0];
+    EXPECT_EQ(unread.warning, c.warning) << c.line[0];
+  }
+}
+
+TEST(CommandLine, DateWatchdogReachesTheLastYearOfTwoDigits) {
+  for (const char* today : {"31.12.79", "01.01.80"}) {
+    Outcome met = ReadLine({today[6] == '7' ? "/DATUM=31.12.2079" : "/DATUM=01.01.1980", "TR"}, today);
+    EXPECT_EQ(met.usage, "") << today;
+    EXPECT_EQ(met.fatalCode, 0) << today;
+    EXPECT_EQ(met.request.kind, DayReport) << today;
+  }
+  EXPECT_EQ(ReadLine({"/DATUM=*.*.2079", "TR"}, "18.03.96").fatalCode, 150);
+  EXPECT_NE(ReadLine({"/DATUM=*.*.2080", "TR"}, "18.03.96").usage, "");
+  EXPECT_NE(ReadLine({"/DATUM=*.*.1979", "TR"}, "18.03.96").usage, "");
 }

@@ -95,21 +95,35 @@ constexpr char kHelpSummary[] =
     "  ZALVARIS_SCREEN     wie --screen= (die Option gilt vor der Variablen)\n"
     "  NO_COLOR            gesetzt und nicht leer: Bildschirm ohne Farben\n"
     "  ZALVARIS_TONE_LOG   Datei, in die die T\x94ne geschrieben statt gespielt werden\n"
+    "  ZALVARIS_LOCK_WAIT  Sekunden, die ein Lauf auf ein Berichtsverzeichnis wartet,\n"
+    "                      in das ein anderer Lauf schreibt (60)\n"
     "  LC_ALL, LANG        eine UTF-8-Locale zeigt die Texte in UTF-8, sonst Codepage 437\n"
     "\n"
     " Exit-Codes:\n"
     "  0 fertig (auch ein Watchdog, der nicht erf\x81llt ist); MSGEXITLEVEL (250) nach /Mail\n"
     "  1 Zalvaris.cfg fehlt (--check: Probleme gefunden); 2 Bericht nicht schreibbar\n"
-    "  3 Tarifzone unvollst\x84ndig; 89 falsche VERSION; 100 falsches Datum\n"
+    "  3 Tarifzone unvollst\x84ndig; 75 Berichtsverzeichnis von einem anderen Lauf belegt\n"
+    "  89 falsche VERSION; 100 falsches Datum\n"
     "  101 Node fehlt; 102 nur Schalter; 110 MsgArea nicht zu \x94" "ffnen\n"
     "  111 keine Msg schreibbar; 112 /Mail allein; 200 kein Speicher f\x81r die Nodelist\n"
     "  255 falscher Aufruf, Zeitdatei nicht lesbar, ZalDebug.dat nicht schreibbar\n"
     " Warnungen (Tippfehler in Zalvaris.cfg, besch\x84" "digte Zeilen) stehen auf stderr.\n"
-    "\n"
-    "  /Debug                  = Schreibe eine Spur nach ZalDebug.dat\n"
-    "  /Tag=Sonnabend          = wie /Tag=Samstag\n"
-    "  /Datum=LDOM             = wie /Datum=LastDayOfMonth\n"
     "\n";
+// The lines --help changes in the usage pages, and the switches it adds below their heading,
+// each after the line it follows.
+struct HelpEdit {
+  std::string_view after;  // a whole line of the pages, its line break included
+  std::string_view line;   // the line that follows it in --help
+  bool replaces;           // the line takes the place of `after`
+};
+constexpr HelpEdit kHelpEdits[] = {
+    {" zz = Dies ist ein zweistelliges Jahr  1995 = 95 usw...\n",
+     " zz = Dies ist ein Jahr, zwei- oder vierstellig  1995 = 95 oder 1995\n", true},
+    {" Komandoschalter :                \n", "  /Debug                  = Schreibe eine Spur nach ZalDebug.dat\n", false},
+    {"  /Datum=LastDayOfMonth   = Starte am letzten Tag des Monats\n",
+     "  /Datum=LDOM             = wie /Datum=LastDayOfMonth\n", false},
+    {"  /Tag={Montag...Sonntag} = Starte an speziellen Tag.\n", "  /Tag=Sonnabend          = wie /Tag=Samstag\n", false},
+};
 constexpr int kScreenWidth = 80;
 // PrintCentered builds its text in a 512-byte buffer.
 constexpr size_t kCenteredCapacity = 511;
@@ -162,6 +176,11 @@ std::string HelpText() {
   }
   text += kHelpSummary;
   text += UsagePage(3);
+  for (const HelpEdit& edit : kHelpEdits) {
+    size_t at = text.find(edit.after);
+    if (edit.replaces) text.replace(at, edit.after.size(), edit.line);
+    else text.insert(at + edit.after.size(), edit.line);
+  }
   return text;
 }
 

@@ -33,7 +33,25 @@ TEST(ConsolePages, HelpIsThePagesWithoutTheirPromptsAndTheErrorLine) {
   EXPECT_EQ(help.find("Falscher"), std::string::npos);
   EXPECT_NE(help.find("Zalvaris Jahresreport               -- -- yy  \n           Zalvaris NodeMonatsreport"),
             std::string::npos);  // page 2 follows page 1 directly
-  EXPECT_TRUE(help.ends_with(UsagePage(3)));
+}
+
+// The switches of page 3 close the help, under their heading, and the three that only --help
+// names stand among them; its years are two or four digits, as the command line takes them.
+TEST(ConsolePages, HelpNamesEverySwitchUnderItsHeading) {
+  std::string help = HelpText();
+  size_t heading = help.find(" Komandoschalter :");
+  ASSERT_NE(heading, std::string::npos);
+  std::string_view page3 = UsagePage(3);
+  for (size_t start = 0, end; (end = page3.find('\n', start)) != std::string_view::npos; start = end + 1)
+    EXPECT_GE(help.find(page3.substr(start, end - start + 1)), heading) << page3.substr(start, end - start);
+  for (const char* added : {"  /Debug ", "  /Tag=Sonnabend ", "  /Datum=LDOM "}) {
+    EXPECT_GT(help.find(added), heading) << added;
+    EXPECT_EQ(help.find(added), help.rfind(added)) << added;
+  }
+  EXPECT_LT(help.find("/Datum=LastDayOfMonth   ="), help.find("/Datum=LDOM "));
+  EXPECT_TRUE(help.ends_with("  /MsgVonAdr=<ADR>        = <ADR>  wird als Absender  benutzt\n"));
+  EXPECT_EQ(help.find("zweistelliges Jahr"), std::string::npos);
+  EXPECT_NE(help.find(" zz = Dies ist ein Jahr, zwei- oder vierstellig  1995 = 95 oder 1995\n"), std::string::npos);
 }
 
 TEST(ConsolePages, VersionNamesTheBuildDay) {

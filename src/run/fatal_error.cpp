@@ -182,6 +182,8 @@ FatalEntry FatalEntryOf(int code, std::string_view configVersion) {
       return {kReportErrorRow, FatalMessage("Kann den Bericht nicht schreiben\n"), 2};
     case 89:
       return {0, VersionMessage(configVersion), 89};
+    case kReportDirectoryBusy:
+      return {0, FatalMessage("Das Berichtsverzeichnis wird von einem anderen Lauf benutzt\n"), kReportDirectoryBusy};
     case 100:
       return {0, FatalMessage("Falsche Angabe im Datum gefunden !!\n"), 100};
     case 101:

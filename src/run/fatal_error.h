@@ -41,6 +41,10 @@ struct FatalEntry {
   int exitCode = 0;
 };
 
+// Another run held the report directory's lock for longer than a run waits for it. The code is
+// EX_TEMPFAIL of sysexits.h: nothing is wrong, the run can be tried again.
+inline constexpr int kReportDirectoryBusy = 75;
+
 // The table entry of a code.
 FatalEntry FatalEntryOf(int code, std::string_view configVersion);
 // The entry of fatal error 3 for the zone number and the key that is missing or wrong.

@@ -1,10 +1,12 @@
 #include "run/output_mode.h"
 
-std::optional<OutputMode> OutputModeNamed(std::string_view value, bool stdoutIsTerminal) {
-  if (value == "auto") return stdoutIsTerminal ? OutputMode::PacedScreen : OutputMode::PlainLines;
-  if (value == "paced") return OutputMode::PacedScreen;
-  if (value == "plain") return OutputMode::PlainLines;
-  if (value == "every") return OutputMode::EveryCallScreen;
+#include "util/text.h"
+
+std::optional<OutputMode> OutputModeNamed(std::string_view value, bool screenFits) {
+  if (EqualsUpper(value, "AUTO")) return screenFits ? OutputMode::PacedScreen : OutputMode::PlainLines;
+  if (EqualsUpper(value, "PACED")) return OutputMode::PacedScreen;
+  if (EqualsUpper(value, "PLAIN")) return OutputMode::PlainLines;
+  if (EqualsUpper(value, "EVERY")) return OutputMode::EveryCallScreen;
   return std::nullopt;
 }
 

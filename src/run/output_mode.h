@@ -1,7 +1,7 @@
 // How the run talks to its user: the status screen painted at the terminal's pace, plain lines
 // for a log, or the screen painted after every call as earlier versions did. The user chooses with
 // --screen=WHEN (first word) or ZALVARIS_SCREEN; auto picks by whether standard output is a
-// terminal.
+// terminal that the screen fits.
 #pragma once
 
 #include <optional>
@@ -9,9 +9,10 @@
 
 enum class OutputMode { PacedScreen, PlainLines, EveryCallScreen };
 
-// The mode a value names ("auto", "paced", "plain", "every"); auto gives the paced screen on a
-// terminal and plain lines elsewhere. Nothing for any other value.
-std::optional<OutputMode> OutputModeNamed(std::string_view value, bool stdoutIsTerminal);
+// The mode a value names ("auto", "paced", "plain", "every", in any case); auto gives the paced
+// screen where it fits (standard output is a terminal of at least 80 x 25) and plain lines
+// elsewhere, since a smaller terminal would garble the frame. Nothing for any other value.
+std::optional<OutputMode> OutputModeNamed(std::string_view value, bool screenFits);
 
 // The prefix of the first word that chooses the mode.
 inline constexpr std::string_view kScreenOption = "--screen=";

@@ -19,7 +19,14 @@ TEST(OutputMode, EachValueNamesItsModeAndAutoFollowsTheTerminal) {
     EXPECT_EQ(OutputModeNamed("plain", terminal), OutputMode::PlainLines);
     EXPECT_EQ(OutputModeNamed("every", terminal), OutputMode::EveryCallScreen);
   }
-  for (std::string_view wrong : {"", "Every", "paced ", "on", "1"}) EXPECT_FALSE(OutputModeNamed(wrong, true)) << wrong;
+  for (std::string_view wrong : {"", "paced ", "on", "1", "everyone"}) EXPECT_FALSE(OutputModeNamed(wrong, true)) << wrong;
+}
+
+TEST(OutputMode, ValuesAreReadInAnyCase) {
+  EXPECT_EQ(OutputModeNamed("PLAIN", true), OutputMode::PlainLines);
+  EXPECT_EQ(OutputModeNamed("Every", false), OutputMode::EveryCallScreen);
+  EXPECT_EQ(OutputModeNamed("Paced", false), OutputMode::PacedScreen);
+  EXPECT_EQ(OutputModeNamed("AUTO", false), OutputMode::PlainLines);
 }
 
 }  // namespace

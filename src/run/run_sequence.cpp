@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -14,13 +16,16 @@
 #include "display/console.h"
 #include "util/plain_output.h"
 #include "display/screen.h"
+#include "platform/directory_lock.h"
 #include "platform/interruption.h"
+#include "platform/monotonic_clock.h"
 #include "platform/terminal.h"
 #include "reports/report_exports.h"
 #include "reports/reports.h"
 #include "run/command_line.h"
 #include "run/configuration_check.h"
 #include "run/console_pages.h"
+#include "run/date_text.h"
 #include "run/fatal_error.h"
 #include "run/output_mode.h"
 #include "run/progress_view.h"
@@ -35,6 +40,15 @@
 namespace {
 
 constexpr int kRunStopwatch = 0;
+// The status screen's size: a smaller terminal gets plain lines (in auto).
+constexpr int kScreenRows = 25;
+constexpr int kScreenColumns = 80;
+// How long a run waits for another run's lock on the report directory unless ZALVARIS_LOCK_WAIT
+// says otherwise: a year report over ten million lines takes a few seconds.
+constexpr int kDefaultLockWaitSeconds = 60;
+constexpr int kLockPollMilliseconds = 100;
+// Where the command line's warnings say they come from.
+constexpr std::string_view kCommandLine = "zalvaris";
 
 // Everything one run owns. Each step gets what it reads as a constant and what it fills as a
 // reference; nothing of it is global.
@@ -54,6 +68,8 @@ struct Run {
   ReportRequest request;
   Stopwatches stopwatches;
   std::string commandWords;  // the keyword and the words after it
+  std::string unknownOption; // the line naming an option nobody knows, shown before the usage pages
+  DirectoryLock reportLock;  // held from before the first report file until the run ends
   std::unique_ptr<ProgressView> progress;
   CallTotals totals;
 };
@@ -157,15 +173,82 @@ Status ReadConfiguration(Run& run) {
   return run.trace.Log(" Main: Initialisiere Tagesinformation");
 }
 
-// The switch scan and the keyword dispatch.
+// The switch scan and the keyword dispatch; then what the words leave unread is said.
 Status ReadCommandLine(Run& run, const Words& words) {
   std::string today = CurrentDate();
   SwitchScan scan = ScanSwitches(words, today, run.config, run.request, run.trace);
   if (!scan.status.ok()) return scan.status;
   if (scan.switchCount + 1 >= static_cast<int>(words.size())) return NumberedFatal(102);
-  for (size_t i = static_cast<size_t>(scan.switchCount) + 1; i < words.size(); ++i)
-    run.commandWords += (run.commandWords.empty() ? "" : " ") + std::string(words[i]);
-  return DispatchKeyword(words, scan.switchCount, today, run.config, run.request);
+  for (size_t i = static_cast<size_t>(scan.switchCount) + 1; i < words.size(); ++i) {
+    if (!run.commandWords.empty()) run.commandWords += ' ';
+    run.commandWords += words[i];
+  }
+  if (Status dispatched = DispatchKeyword(words, scan.switchCount, today, run.config, run.request); !dispatched.ok())
+    return dispatched;
+  UnreadWords unread = ExplainUnreadWords(words, scan, run.request);
+  if (!unread.warning.empty()) run.warnings.Warn(kCommandLine, unread.warning);
+  run.unknownOption = std::move(unread.unknownOption);
+  return {};
+}
+
+// The usage pages, after the line that names an unknown option when there is one: on standard
+// error with plain lines, at the top of the cleared screen otherwise.
+void ShowUsagePages(const Run& run) {
+  const std::string named = run.unknownOption.empty() ? "" : std::string(kCommandLine) + ": " + run.unknownOption;
+  if (run.plain()) {
+    if (!named.empty()) run.errorLines.Line(named);
+    run.lines.Lines(UsagePagesPlainText());
+    return;
+  }
+  run.console.ClearScreen();
+  if (!named.empty()) run.console.Write(named + "\n");
+  ShowUsageScreens(run.console);
+}
+
+// The seconds to wait for the report directory's lock: ZALVARIS_LOCK_WAIT, or the default.
+Status LockWaitSeconds(int& seconds) {
+  const char* value = std::getenv("ZALVARIS_LOCK_WAIT");
+  seconds = kDefaultLockWaitSeconds;
+  if (value == nullptr) return {};
+  std::string_view text = value;
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return UsageFatal(std::string("ZALVARIS_LOCK_WAIT=") + QuotedInput(text) + ": erwartet werden Sekunden (0 bis 99999)");
+  seconds = NumberOf(text);
+  return {};
+}
+
+// Two runs writing into one report directory at once would mix their files (einzel.ber and
+// zwischen.ber are appended to, a report is replaced twice): a run holds the directory's lock
+// until it ends, and waits a bounded time for a run that holds it, saying so. A directory that
+// is not there is left to the report writers, which say so; one whose file system takes no lock
+// is written as before, with a warning.
+Status LockReportDirectory(Run& run) {
+  int waitSeconds = 0;
+  if (Status read = LockWaitSeconds(waitSeconds); !read.ok()) return read;
+  const std::string directory = run.config.reportDirectory.empty() ? "." : run.config.reportDirectory.str();
+  LockAttempt attempt = run.reportLock.TryTake(directory);
+  if (attempt == LockAttempt::Busy) {
+    std::string waiting = "Warte auf das Berichtsverzeichnis " + WithoutControlBytes(directory) +
+                          ": ein anderer Lauf schreibt dort (h\x94" "chstens " + std::to_string(waitSeconds) + " s)";
+    if (run.plain()) {
+      run.lines.Line(waiting);
+    } else {
+      run.console.Write("\n" + waiting + "\n");  // below "Lese Configfile...", which ends no line
+      run.console.Flush();
+    }
+    const int64_t deadline = MillisecondsSinceStart() + int64_t{waitSeconds} * 1000;
+    while (attempt == LockAttempt::Busy && MillisecondsSinceStart() < deadline) {
+      SleepMilliseconds(kLockPollMilliseconds);
+      attempt = run.reportLock.TryTake(directory);
+    }
+    if (attempt == LockAttempt::Busy) return PathFatal(kReportDirectoryBusy, directory, 0);
+  }
+  const int error = run.reportLock.systemError();
+  if (attempt == LockAttempt::Failed && error != ENOENT && error != ENOTDIR) {
+    run.warnings.Warn(directory, std::string("keine Sperre gegen einen gleichzeitigen Lauf m\x94glich (") +
+                                     std::strerror(error) + "); die Berichte werden ohne sie geschrieben");
+  }
+  return {};
 }
 
 // The report that the request asks for, from what the reader counted, the exports beside it, and
@@ -236,11 +319,20 @@ Status RunSequence(Run& run, const Words& words, int& exitCode) {
     exitCode = 0;
     return {};
   }
+  // Any other option is unknown; like the options known, it is answered before the configuration.
+  if (words.size() > 1 && words[1].starts_with('-')) {
+    run.unknownOption = UnknownOptionText(words[1]);
+    ShowUsagePages(run);
+    exitCode = -1;
+    return {};
+  }
   if (Status traced = StartTraceFromFirstWord(run, words); !traced.ok()) return traced;
   Stopwatch(run.stopwatches, kRunStopwatch);
   if (Status read = ReadConfiguration(run); !read.ok()) return read;
   if (words.size() > 1) {
     if (MatchKeyword(words[1], {"INFO"})) {
+      std::string ignored = IgnoredWordsText(words[1], Words(words.begin() + 2, words.end()));
+      if (!ignored.empty()) run.warnings.Warn(kCommandLine, ignored);
       if (run.plain()) run.lines.Lines(InfoPlainText());
       else ShowInfoScreen(run.console);
       exitCode = 0;
@@ -249,15 +341,11 @@ Status RunSequence(Run& run, const Words& words, int& exitCode) {
     if (Status read = ReadCommandLine(run, words); !read.ok()) return read;
   }
   if (run.request.kind == NoReport) {
-    if (run.plain()) {
-      run.lines.Lines(UsagePagesPlainText());
-    } else {
-      run.console.ClearScreen();
-      ShowUsageScreens(run.console);
-    }
+    ShowUsagePages(run);
     exitCode = -1;
     return {};
   }
+  if (Status locked = LockReportDirectory(run); !locked.ok()) return locked;
   if (!run.plain()) run.console.ClearScreen();
   if (Status done = ReadAndReport(run); !done.ok()) return done;
   run.progress->RunFinished(Stopwatch(run.stopwatches, kRunStopwatch), run.totals);
@@ -271,7 +359,7 @@ Status ChooseOutputMode(Words& words, OutputMode& mode) {
   std::string_view first = words.size() > 1 ? words[1] : std::string_view();
   const bool option = first.starts_with(kScreenOption);
   std::string_view value = OutputModeValue(first, std::getenv("ZALVARIS_SCREEN"));
-  std::optional<OutputMode> named = OutputModeNamed(value, IsTerminal(STDOUT_FILENO));
+  std::optional<OutputMode> named = OutputModeNamed(value, TerminalHolds(STDOUT_FILENO, kScreenRows, kScreenColumns));
   if (!named) {
     return UsageFatal((option ? "--screen=" : "ZALVARIS_SCREEN=") + std::string(value) +
                       ": unbekannte Bildschirmausgabe; erlaubt sind auto, paced, plain und every");
@@ -291,12 +379,14 @@ bool ColourWanted() {
 
 int ZalvarisMain(int argc, char** argv) {
   HandleInterruptions();
+  KeepRunningWhenOutputCloses();
   const bool utf8 = LocaleIsUtf8();
   Words words(argv, argv + argc);
   OutputMode mode = OutputMode::EveryCallScreen;
   if (Status chosen = ChooseOutputMode(words, mode); !chosen.ok())
     return PlainFatalError(chosen.fatal(), PlainOutput(STDOUT_FILENO, utf8), PlainOutput(STDERR_FILENO, utf8), Trace(), "");
   if (words.size() > 1 && words[1] == "--check") return CheckConfiguration(utf8);
+  if (mode == OutputMode::PlainLines) AnnounceInterruptionsOn(STDERR_FILENO);
   Console console(STDOUT_FILENO, utf8, ColourWanted());
   // With plain lines each warning is written as it occurs; below a screen the warnings wait for
   // the closing line, so that they are the last thing the sysop sees.

@@ -27,10 +27,15 @@ time_t time(time_t* seconds) {
   return now;
 }
 
+// glibc declares the time argument nonnull, yet the system call takes a null pointer (a caller
+// that asks for the time zone alone), so the check stays and the compiler's note on it is wrong.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnonnull-compare"
 int gettimeofday(struct timeval* now, void*) {
   if (now != nullptr) *now = {FrozenSeconds(), 0};
   return 0;
 }
+#pragma GCC diagnostic pop
 
 int clock_gettime(clockid_t clock, struct timespec* now) {
   if (clock == CLOCK_REALTIME || clock == CLOCK_REALTIME_COARSE) {

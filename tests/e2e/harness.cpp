@@ -79,7 +79,9 @@ std::string FaketimeLibrary() {
   return library;
 }
 
-static void ReadBoth(int out_fd, int err_fd, std::string* out, std::string* err) {
+// Reads both pipes to their ends; standard output's only up to outLimit bytes, after which its
+// pipe is closed.
+static void ReadBoth(int out_fd, int err_fd, std::string* out, std::string* err, size_t outLimit) {
   pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
   std::string* sinks[2] = {out, err};
   int open_count = 2;
@@ -91,7 +93,8 @@ static void ReadBoth(int out_fd, int err_fd, std::string* out, std::string* err)
     }
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      size_t room = i == 0 ? std::min(sizeof buffer, outLimit - out->size()) : sizeof buffer;
+      ssize_t n = room == 0 ? 0 : read(fds[i].fd, buffer, room);
       if (n > 0) {
         sinks[i]->append(buffer, static_cast<size_t>(n));
       } else {
@@ -209,7 +212,7 @@ RunResult ScratchDir::Run(const std::vector<std::string>& words, const RunOption
   close(out_pipe[1]);
   close(err_pipe[1]);
   RunResult result;
-  ReadBoth(out_pipe[0], err_pipe[0], &result.out, &result.err);
+  ReadBoth(out_pipe[0], err_pipe[0], &result.out, &result.err, options.outputReadLimit);
   int status = 0;
   waitpid(pid, &status, 0);
   if (!command.traced) RemoveFaketimeObjects(pid);
@@ -223,8 +226,8 @@ RunResult ScratchDir::RunInTerminal(const std::vector<std::string>& words, const
   Command command = CommandFor(words, options);
   std::vector<char*> argv = Pointers(command.args), envp = Pointers(command.env);
   winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
+  size.ws_row = reader.rows;
+  size.ws_col = reader.columns;
   int master = -1, slave = -1, err_pipe[2];
   if (openpty(&master, &slave, nullptr, nullptr, &size) != 0 || pipe(err_pipe) != 0)
     throw std::runtime_error("openpty failed");

@@ -4,6 +4,7 @@
 // makes no system call, so that strace sees the program's calls alone, the same on every machine.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ struct RunOptions {
   long fileSizeLimit = -1;                    // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1 = none
   std::map<std::string, std::string> env;     // further environment variables; ZALVARIS_SCREEN is
                                               // "every" unless given here
+  // Standard output's reader goes away once it has this many bytes (as `| head -c N` does): the
+  // pipe is closed, and what is written after is lost.
+  size_t outputReadLimit = SIZE_MAX;
   // When not empty, zalvaris runs under strace with these options, and the frozen clock is
   // preloaded into zalvaris alone (strace -E), so that strace's own calls keep to the real clock.
   std::vector<std::string> strace;
@@ -32,6 +36,8 @@ struct RunResult {
 // it comes, or in small pieces with pauses (a slow link); and, when signal is not 0, sends the
 // signal to zalvaris once that many bytes have come.
 struct TerminalReader {
+  unsigned short rows = 25;  // the terminal's size
+  unsigned short columns = 80;
   size_t piece = 65536;
   int pauseMs = 0;
   int signal = 0;

@@ -129,6 +129,47 @@ TEST(InputMistakes, EachIsNamedAndTheReportStaysAsItWouldBe) {
       {"time file that is a device", ExampleConfig("XENIATIMEFILE xenia/line2.tim", "XENIATIMEFILE /dev/zero"), month,
        255, "zalvaris: Fehler 255: Kann die Zeitdatei nicht zum \x94" "ffnen bewegen: /dev/zero: Invalid argument\n", "",
        "", {}},
+      // The command line: a date word is a day, a month or a year, nothing else.
+      {"dotted date", example, {"TR", "5.3.96"}, 255,
+       "zalvaris: Fehler 255: Tag \"5.3.96\": erwartet wird eine Zahl von 1 bis 31; Tag, Monat und Jahr stehen als "
+       "eigene W\x94rter: TR 5 3 96\n",
+       "", "", {}},
+      {"dotted date with a four-digit year", example, {"TR", "05.03.1996"}, 255,
+       "zalvaris: Fehler 255: Tag \"05.03.1996\": erwartet wird eine Zahl von 1 bis 31; Tag, Monat und Jahr stehen "
+       "als eigene W\x94rter: TR 05 03 1996\n",
+       "", "", {}},
+      {"three-digit year", example, {"MR", "03", "096"}, 255,
+       "zalvaris: Fehler 255: Jahr \"096\": erwartet werden zwei Ziffern (96) oder vier von 1980 bis 2079 (1996)\n", "",
+       "", {}},
+      {"negative year", example, {"MR", "3", "-96"}, 255,
+       "zalvaris: Fehler 255: Jahr \"-96\": erwartet werden zwei Ziffern (96) oder vier von 1980 bis 2079 (1996)\n", "",
+       "", {}},
+      {"five-digit year", example, {"JR", "19960"}, 255,
+       "zalvaris: Fehler 255: Jahr \"19960\": erwartet werden zwei Ziffern (96) oder vier von 1980 bis 2079 (1996)\n",
+       "", "", {}},
+      {"day with a letter", example, {"TR", "5x", "03", "96"}, 255,
+       "zalvaris: Fehler 255: Tag \"5x\": erwartet wird eine Zahl von 1 bis 31\n", "", "", {}},
+      // An option or switch nobody knows names itself before the usage pages.
+      {"unknown long option", example, {"--foo"}, 255, "zalvaris: --foo: unbekannte Option; siehe zalvaris --help\n",
+       "", "", {}},
+      {"unknown short option", example, {"-x"}, 255, "zalvaris: -x: unbekannte Option; siehe zalvaris --help\n", "", "",
+       {}},
+      {"unknown switch", example, {"/FOO", "MR", "03", "96"}, 255,
+       "zalvaris: /FOO: unbekannter Schalter; siehe zalvaris --help\n", "", "", {}},
+      {"switch after the keyword", example, {"MR", "03", "/MAIL"}, 255,
+       "zalvaris: Warnung: /MAIL steht hinter dem Schl\x81sselwort; Schalter geh\x94ren davor\n", "", "", {}},
+      {"unknown keyword", example, {"MONATREPORT", "03", "96"}, 255,
+       "zalvaris: Warnung: MONATREPORT ist kein Schl\x81sselwort; siehe zalvaris --help\n", "", "", {}},
+      // Words after the last one a keyword takes are named; the run goes on as without them.
+      {"a word too many", example, {"TR", "15", "03", "96", "x"}, 255,
+       "zalvaris: Warnung: TR nimmt h\x94" "chstens 3 W\x94rter (Tag Monat Jahr); zu viel: x\n", "", "", {}},
+      {"words after the all-nodes keyword", example, {"NR", "03", "96"}, 0,
+       "zalvaris: Warnung: NR liest keine weiteren W\x94rter; nicht gelesen: 03 96\n", "reports/AllNode.ber", example,
+       {"NR"}},
+      {"words after INFO", example, {"INFO", "x"}, 0,
+       "zalvaris: Warnung: INFO liest keine weiteren W\x94rter; nicht gelesen: x\n", "", "", {}},
+      {"output mode in capitals", example, {"--screen=PLAIN", "MR", "03", "96"}, 0, "", "reports/Maerz.096", example,
+       month},
       {"-h", example, {"-h"}, 0, "", "", "", {}},
       {"-V", example, {"-V"}, 0, "", "", "", {}},
   };
@@ -175,7 +216,7 @@ TEST(InputMistakes, HelpNamesEveryKeywordOptionVariableAndExitCode) {
                            "MONATSREPORT             MR", "VERSETZTERMONATSREPORT   VMR", "JAHRESREPORT             JR",
                            "NODEMONATSREPORT         NMR", "NODEJAHRESREPORT         NJR", "NODEREPORT               NR",
                            "EINZELVERBINDUNGSREPORT  ER", "INFO", "/Debug", "/Mail", "--help, -h", "--version, -V",
-                           "--check", "--screen=", "ZALVARIS_SCREEN", "NO_COLOR", "ZALVARIS_TONE_LOG",
+                           "--check", "--screen=", "ZALVARIS_SCREEN", "NO_COLOR", "ZALVARIS_TONE_LOG", "ZALVARIS_LOCK_WAIT", " 75 ",
                            "LC_ALL", "Exit-Codes", " 110 ", " 255 "})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }

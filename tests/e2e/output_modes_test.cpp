@@ -182,11 +182,17 @@ TEST(OutputMode, TheOptionWinsAndAnUnknownValueIsAUsageError) {
   EXPECT_EQ(option.out, "");
   EXPECT_EQ(option.err,
             "zalvaris: Fehler 255: --screen=bunt: unbekannte Bildschirmausgabe; erlaubt sind auto, paced, plain und every\n");
-  RunResult environment = dir.Run({"MR"}, Mode("Every"));
+  RunResult environment = dir.Run({"MR"}, Mode("jeder"));
   EXPECT_EQ(environment.exitCode, 255);
   EXPECT_EQ(environment.err,
-            "zalvaris: Fehler 255: ZALVARIS_SCREEN=Every: unbekannte Bildschirmausgabe; erlaubt sind auto, paced, plain "
+            "zalvaris: Fehler 255: ZALVARIS_SCREEN=jeder: unbekannte Bildschirmausgabe; erlaubt sind auto, paced, plain "
             "und every\n");
+  // Values are read in any case.
+  RunResult capitals = dir.Run({"--screen=PLAIN", "MR", "03", "96"}, Mode("Every"));
+  EXPECT_EQ(capitals.exitCode, 0);
+  EXPECT_EQ(capitals.out.rfind("Erstelle Monatsreport (MR 03 96)", 0), 0u) << capitals.out;
+  // The screen painted after every call; only the closing line's seconds may differ.
+  EXPECT_EQ(dir.Run({"MR", "03", "96"}, Mode("Every")).out.size(), dir.Run({"MR", "03", "96"}, Mode("every")).out.size());
 }
 
 TEST(OutputMode, NoColorDrawsTheScreenWithoutColours) {
@@ -242,19 +248,83 @@ TEST(PacedScreen, ASlowTerminalDoesNotSlowTheRun) {
   EXPECT_LT(paced.out.size(), 201600u * 150 / 100) << "bytes to the terminal";
 }
 
+// A year report of 201,600 calls, with its CSV export, in a terminal that sends the signal once it
+// has taken that many bytes.
+RunResult InterruptedYearReport(const ScratchDir& dir, int signal, size_t after, const std::string& mode) {
+  dir.Write("Zalvaris.cfg", ConfigWith("XENIATIMEFILE calls.tim\r\nCSVEXPORT 1\r\n"));
+  dir.Write("calls.tim", YearOfCalls(60));
+  dir.MakeDir("rep");
+  TerminalReader reader;
+  reader.signal = signal;
+  reader.signalAfter = after;
+  return dir.RunInTerminal({"JR", "96"}, reader, Mode(mode));
+}
+
+// A terminal smaller than the screen's 80 x 25 gets plain lines in auto, as a pipe does; the
+// screen is drawn from 80 x 25 on.
+TEST(OutputMode, ATerminalSmallerThanTheScreenGetsPlainLines) {
+  ScratchDir dir;
+  PrepareRun(dir);
+  struct Size {
+    unsigned short rows, columns;
+    bool screen;
+  };
+  for (Size size : {Size{24, 80, false}, Size{25, 79, false}, Size{20, 60, false}, Size{25, 80, true},
+                    Size{50, 132, true}}) {
+    SCOPED_TRACE(std::to_string(size.rows) + " x " + std::to_string(size.columns));
+    TerminalReader reader;
+    reader.rows = size.rows;
+    reader.columns = size.columns;
+    RunResult run = dir.RunInTerminal({"MR", "03", "96"}, reader, Mode("auto"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    if (size.screen) {
+      EXPECT_NE(run.out.find("\x1b[2J"), std::string::npos);
+      continue;
+    }
+    // The terminal turns each line break into CR LF.
+    EXPECT_EQ(run.out.rfind("Erstelle Monatsreport (MR 03 96): Telefonkostenabrechnung f\xC3\xBCr : Maerz 96\r\n", 0), 0u)
+        << run.out;
+    EXPECT_EQ(ControlByteAt(std::regex_replace(run.out, std::regex("\r\n"), "\n")), std::string::npos) << run.out;
+  }
+}
+
+// A UTF-8 locale that is named but not installed: the name says what the terminal shows.
+TEST(PlainLines, AUtf8LocaleIsKnownByItsNameAlone) {
+  ScratchDir dir;
+  PrepareRun(dir);
+  RunResult named = dir.Run({"MR", "03", "96"}, Mode("plain", "xx_YY.UTF-8"));
+  EXPECT_EQ(named.exitCode, 0);
+  EXPECT_NE(named.out.find("3 Verbindungen gez\xC3\xA4hlt"), std::string::npos) << named.out;
+  RunResult latin = dir.Run({"MR", "03", "96"}, Mode("plain", "xx_YY.ISO-8859-1"));
+  EXPECT_NE(latin.out.find("3 Verbindungen gez\x84hlt"), std::string::npos) << latin.out;
+}
+
+// A signal that ends a run of plain lines says so on standard error, so that the log does not
+// just stop.
+TEST(PlainLines, ASignalEndsTheLogWithALineSayingSo) {
+  const std::pair<int, const char*> cases[] = {
+      {SIGINT, "zalvaris: Lauf durch SIGINT abgebrochen (Exit-Code 130)\n"},
+      {SIGTERM, "zalvaris: Lauf durch SIGTERM abgebrochen (Exit-Code 143)\n"},
+      {SIGHUP, "zalvaris: Lauf durch SIGHUP abgebrochen (Exit-Code 129)\n"},
+  };
+  for (const auto& [signal, line] : cases) {
+    SCOPED_TRACE(signal);
+    ScratchDir dir;
+    RunResult run = InterruptedYearReport(dir, signal, 10, "plain");  // after the first line
+    EXPECT_EQ(run.exitCode, 128 + signal);
+    EXPECT_EQ(run.err, line);
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(dir.List("rep"), std::vector<std::string>{});
+  }
+}
+
 // Ctrl-C, SIGTERM and SIGHUP in the middle of a run: the colours reset and the cursor below the
 // frame, the exit code 128 plus the signal's number, and no temporary file left.
 TEST(PacedScreen, AnInterruptedRunLeavesAUsableTerminalAndNoTemporaries) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     ScratchDir dir;
-    dir.Write("Zalvaris.cfg", ConfigWith("XENIATIMEFILE calls.tim\r\nCSVEXPORT 1\r\n"));
-    dir.Write("calls.tim", YearOfCalls(60));
-    dir.MakeDir("rep");
-    TerminalReader reader;
-    reader.signal = signal;
-    reader.signalAfter = 4000;  // the frame is drawn
-    RunResult run = dir.RunInTerminal({"JR", "96"}, reader, Mode("paced"));
+    RunResult run = InterruptedYearReport(dir, signal, 4000, "paced");  // the frame is drawn
     EXPECT_EQ(run.exitCode, 128 + signal);
     // The terminal turns the line break into CR LF.
     EXPECT_TRUE(run.out.ends_with("\x18\x1b[0m\x1b[21;1H\r\r\n")) << run.out.substr(run.out.size() - 40);

@@ -49,14 +49,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The error each kind of call fails with: what a full disk, a failing disk or a refused
-// permission makes the system answer.
+// The error each kind of call fails with: what a full disk, a failing disk, a refused permission
+// or a file system without locks makes the system answer.
 const std::map<std::string, std::string> kFaultOfCall = {
     {"openat", "EACCES"},   {"newfstatat", "EIO"}, {"read", "EIO"},      {"pread64", "EIO"},
     {"getdents64", "EIO"},  {"write", "ENOSPC"},   {"pwrite64", "ENOSPC"}, {"ftruncate", "EIO"},
     {"fchmod", "EPERM"},    {"fsync", "EIO"},      {"close", "EIO"},     {"rename", "EACCES"},
     {"link", "EACCES"},     {"linkat", "EACCES"},  {"unlink", "EACCES"}, {"fcntl", "ENOLCK"},
-    {"lseek", "EINVAL"},
+    {"lseek", "EINVAL"},    {"flock", "ENOLCK"},
 };
 // What the open of an unnamed file fails with: a file system that has none.
 const char kNoUnnamedFiles[] = "EOPNOTSUPP";

@@ -1,16 +1,19 @@
-// A command line through the switch scan and the keyword dispatch. The first byte picks today's
-// date from a table; the rest holds the words, one per line, word 0 being the program's name.
+// A command line through the switch scan and the keyword dispatch, and what the run says of the
+// words no report reads. The first byte picks today's date from a table; the rest holds the
+// words, one per line, word 0 being the program's name.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "calls/call_selection.h"
 #include "fuzz_support.h"
 #include "run/command_line.h"
+#include "util/text.h"
 
 namespace {
 
@@ -27,6 +30,13 @@ Words WordsOf(std::string_view text) {
     text.remove_prefix(end + 1);
   }
   return words;
+}
+
+// What the run writes of the words: a word from outside must never act on a terminal.
+bool HoldsNoControlByte(std::string_view text) {
+  for (char c : text)
+    if (IsControlByte(static_cast<unsigned char>(c))) return false;
+  return true;
 }
 
 }  // namespace
@@ -63,10 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (scanFatal != 0) return 0;
 
   Status dispatched = DispatchKeyword(words, scan.switchCount, today, *config, request);
+  if (!dispatched.ok() && dispatched.fatal().cause == FatalCause::Usage) {
+    FUZZ_CHECK(!dispatched.fatal().detail.empty() && HoldsNoControlByte(dispatched.fatal().detail));
+    return 0;
+  }
   int fatal = dispatched.ok() ? 0 : dispatched.fatal().code;
   FUZZ_CHECK(fatal == 0 || fatal == 100 || fatal == 101);
   FUZZ_CHECK(request.kind >= NoReport && request.kind <= SingleConnectionsReportMY);
   if (fatal != 0) return 0;
+  UnreadWords unread = ExplainUnreadWords(words, scan, request);
+  FUZZ_CHECK(HoldsNoControlByte(unread.unknownOption) && HoldsNoControlByte(unread.warning));
+  FUZZ_CHECK(unread.unknownOption.empty() || request.kind == NoReport);
   if (request.kind >= ShiftedMonthReport && request.kind <= ShiftedMonthReportDMY)
     FUZZ_CHECK(request.nextMonth >= 1 && request.nextMonth <= 12);
   SelectionValues values = SelectionValuesOf(request);
