@@ -172,6 +172,7 @@ TEST(InputMistakes, HelpNamesEveryKeywordOptionVariableAndExitCode) {
 TEST(ConfigurationCheck, ExampleHasNoProblem) {
   ScratchDir dir;
   SetUpExample(dir, ExampleConfig());
+  dir.MakeDir("msgbase/kosten");  // the example's message area
   RunResult run = dir.Run({"--check"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, "");
@@ -187,6 +188,7 @@ TEST(ConfigurationCheck, NamesEveryProblemWithItsLine) {
   config.replace(config.find("EINHEITENPREIS 0.12"), 19, "EINHEITENPREIS 12Pf");
   config += "GRAFIK 0\n";
   SetUpExample(dir, config);
+  dir.MakeDir("msgbase/kosten");  // the example's message area
   RunResult run = dir.Run({"--check"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out,
