@@ -14,7 +14,7 @@ void AddZoneKeys(std::vector<ConfigKey>& keys, int zone) {
   const auto z = static_cast<uint8_t>(zone);
   keys.push_back({tb + "NAME", KeyKind::ZoneName, z});
   for (int band = 1; band <= kBands; ++band)
-    keys.push_back({tb + "TARIFDAUER_" + std::to_string(band), KeyKind::ZoneUnitSeconds, z, static_cast<uint8_t>(band)});
+    keys.push_back({tb + "TARIFDAUER" + "_" + std::to_string(band), KeyKind::ZoneUnitSeconds, z, static_cast<uint8_t>(band)});
   keys.push_back({tb + "WOCHENSTRUCT", KeyKind::ZoneWeekdayBands, z});
   keys.push_back({tb + "WOCHENENDSTRUCT", KeyKind::ZoneWeekendBands, z});
   keys.push_back({tb + "AUSLAND", KeyKind::ZoneForeign, z});
