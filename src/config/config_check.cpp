@@ -176,10 +176,11 @@ int ZoneBeyondTable(std::string_view upperKey) {
   return digits >= 2 && zone >= kZoneCount ? static_cast<int>(std::min<int64_t>(zone, INT32_MAX)) : -1;
 }
 
-std::string UnknownKeyText(const std::string& key) {
+// searchNearest: whether to look for the nearest key, which is weighed against every key.
+std::string UnknownKeyText(const std::string& key, bool searchNearest) {
   std::string text = "unbekannter Schl\x81ssel " + QuotedInput(key);
   if (ZoneBeyondTable(key) >= 0) return text + "; Tarifzonen gibt es nur von 0 bis " + Number(kZoneCount - 1);
-  std::string nearest = NearestConfigKey(key);
+  std::string nearest = searchNearest ? NearestConfigKey(key) : std::string();
   if (!nearest.empty()) return text + "; meinten Sie " + nearest + "?";
   return text + "; die Zeile wird nicht gelesen";
 }
@@ -260,7 +261,9 @@ void ConfigChecker::Read(const ReadLine& line, const Config& config) {
       Problem(line.number, "die Zeile beginnt mit einem Leerzeichen oder Tabulator und ist damit ein Kommentar: " +
                                key->name + " wird nicht gelesen");
   } else if (!parts.word.empty() && !line.cutBefore) {
-    Problem(line.number, UnknownKeyText(UpperCase(parts.word)));
+    // No more warnings are shown than Warnings shows: a file of thousands of unknown lines (a
+    // wrong file read as Zalvaris.cfg) costs no search beyond the lines anybody sees.
+    Problem(line.number, UnknownKeyText(UpperCase(parts.word), ++unknownKeys_ <= Warnings::kMostShown));
   }
 }
 

@@ -74,6 +74,7 @@ class ConfigChecker {
   std::vector<long long> firstLines_;  // the first line of each key
   std::vector<PrefixLine> prefixes_;
   long long lastCutLine_ = 0;
+  size_t unknownKeys_ = 0;
 };
 
 // Every problem of every line of a configuration text, in line order (the errors labelled as
