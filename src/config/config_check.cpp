@@ -1,6 +1,7 @@
 #include "config/config_check.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -14,18 +15,27 @@
 namespace {
 
 constexpr std::string_view kFallsNowhere = ": kein Anruf passt zu ihr";
+// The most letters an unknown key may be off the key it names.
+constexpr size_t kMostLettersOff = 3;
 
-size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<size_t> row(b.size() + 1);
+// The edit distance of a and b when it is at most limit, else more than limit: a row of the table
+// whose every cell exceeds limit ends the count, as no later cell can be smaller. b is a key's
+// name, shorter than the row.
+size_t EditDistanceUpTo(std::string_view a, std::string_view b, size_t limit) {
+  std::array<size_t, 64> row;
+  if (b.size() >= row.size()) return limit + 1;
   for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
   for (size_t i = 1; i <= a.size(); ++i) {
     size_t diagonal = row[0];
     row[0] = i;
+    size_t least = row[0];
     for (size_t j = 1; j <= b.size(); ++j) {
       size_t above = row[j];
       row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
       diagonal = above;
+      least = std::min(least, row[j]);
     }
+    if (least > limit) return limit + 1;
   }
   return row[b.size()];
 }
@@ -408,13 +418,18 @@ std::string NearestConfigKey(std::string_view key) {
   const ConfigKey* best = nullptr;
   size_t bestDistance = 0;
   for (const ConfigKey& known : ConfigKeys()) {
-    size_t distance = EditDistance(key, known.name);
+    // A key more letters off than are ever named is never the one named, nor a nearer one's tie;
+    // its distance is at least the difference of the lengths. Only the unknown lines of a file
+    // that is no configuration at all make this count.
+    size_t lengths = key.size() > known.name.size() ? key.size() - known.name.size() : known.name.size() - key.size();
+    if (lengths > kMostLettersOff) continue;
+    size_t distance = EditDistanceUpTo(key, known.name, kMostLettersOff);
     if (best == nullptr || distance < bestDistance) {
       best = &known;
       bestDistance = distance;
     }
   }
   // Close enough to be a slip of the finger: a few letters, and less than a third of the key.
-  if (best == nullptr || bestDistance > 3 || bestDistance * 3 >= best->name.size()) return {};
+  if (best == nullptr || bestDistance > kMostLettersOff || bestDistance * 3 >= best->name.size()) return {};
   return best->name;
 }
