@@ -7,6 +7,10 @@
 
 #include "util/field.h"
 
+// The one configuration file, in the current directory; every warning about it begins with its
+// name ("Zalvaris.cfg:12").
+inline constexpr char kConfigFileName[] = "Zalvaris.cfg";
+
 // A FidoNet address; its text form is zone:net/node.point.
 struct FidoAddress {
   int16_t zone = 0;

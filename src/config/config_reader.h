@@ -1,4 +1,5 @@
-// Reads Zalvaris.cfg into a Config, and the line rules the reader and the tariff tables share.
+// Reads Zalvaris.cfg into a Config: one pass over its lines that stores each value under its key
+// and hands each line to the check, which judges it on the way.
 #pragma once
 
 #include <functional>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "config/config.h"
+#include "config/config_check.h"
 #include "util/field.h"
 #include "vocabulary/fatal.h"
 #include "vocabulary/trace.h"
@@ -24,15 +26,16 @@ class ConfigReadProgress {
 
 // Reads Zalvaris.cfg from the current directory into config (fatal error 1 when it cannot be
 // opened), reporting its progress, finishes the tariff tables, and warns of every line that the
-// reading took other than it was probably meant (CheckConfigText).
-Status ReadConfig(Config& config, ConfigReadProgress& progress, const Trace& trace, Warnings& warnings);
+// reading took other than it was probably meant. refused: the first value that no run can use
+// (MSGEXITLEVEL 300), which the run refuses once it has found the version right.
+Status ReadConfig(Config& config, ConfigReadProgress& progress, const Trace& trace, Warnings& warnings,
+                  std::optional<Fatal>& refused);
 
 // The whole of Zalvaris.cfg in the current directory, or nothing with systemError telling why.
 std::optional<std::string> ReadConfigFile(int& systemError);
 
-// The value of keyword (upper case) on line, or nothing when the line does not match: the line's
-// first characters, upper-cased, are the keyword; the value follows after any blanks and ends
-// before a blank, ";", CR or LF. A line that starts with ";" or a blank matches nothing.
+// The value that line gives keyword (upper case), or nothing when the line gives another key or
+// none (SplitKeyLine).
 std::optional<std::string_view> ConfigValueOf(std::string_view line, std::string_view keyword);
 
 // On a match copies the value (cut to the field's capacity) into target and returns 1; else 0.
@@ -49,9 +52,6 @@ int ConfigValue(std::string_view line, std::string_view keyword, Field<N>& targe
 // of an undefined conversion.
 float ConfigFloat(std::string_view value);
 
-// Offers one line to every keyword, in the reader's order, and stores what matches.
-void ApplyConfigLine(Config& config, std::string_view line);
-
 // True when the reader prints a progress dot before this read; pass_counter starts at 0 and is
 // kept between reads (one dot before every 52nd read).
 bool DotBeforeRead(int& pass_counter);
@@ -63,3 +63,6 @@ std::string_view NextConfigPiece(std::string_view& rest);
 // Reads a whole configuration text into config as the file reader does, calling on_dot for each
 // progress dot. Does not finish the tariff tables.
 void ReadConfigText(Config& config, std::string_view text, const std::function<void()>& on_dot);
+
+// The same, then finishes the tariff tables and returns what the check found on the way.
+ConfigFindings ReadCheckedConfigText(Config& config, std::string_view text, const std::function<void()>& on_dot);

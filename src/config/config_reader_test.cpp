@@ -29,7 +29,8 @@ TEST(ConfigValue, MatchesKeywordAndCutsTheValue) {
       {"KOSTLOG   \n", "KOSTLOG", ""},
       {"KOSTLOG", "KOSTLOG", ""},
       {"KostLog a;b", "KOSTLOG", "a"},
-      {"KOSTLOG a\tb c", "KOSTLOG", "a\tb"},  // only the blank separates
+      {"KOSTLOG a\tb c", "KOSTLOG", "a"},  // a TAB separates as a blank does
+      {"KOSTLOG\tD:\\x", "KOSTLOG", "D:\\x"},
       {"Version v0.08", "VERSION", "v0.08"},   // values keep their case
       {";KOSTLOG D:\\x", "KOSTLOG", nullptr},
       {" KOSTLOG D:\\x", "KOSTLOG", nullptr},
@@ -147,6 +148,22 @@ TEST(ConfigReader, CountryCodeKeepsRoomForTheDash) {
   EXPECT_EQ(ReadText("LANDESCODE")->countryCode, "-");
 }
 
+TEST(ConfigReader, ReadsAsMeantWhatItOnceReadOtherwise) {
+  // A byte order mark before the first key, a TAB between key and value.
+  auto config = ReadText("\xEF\xBB\xBFVERSION V0.08\r\nVORWAHL_TB_2\t0221\t; Koeln\r\nFEIERTAG\t05.04\r\n");
+  EXPECT_EQ(config->version, "V0.08");
+  ASSERT_EQ(config->zones[2].prefixCount, 1);
+  EXPECT_EQ(config->zones[2].prefixes[0], "0221");
+  EXPECT_EQ(config->holidays[1], "05.04");
+  // The own country code as it is written and dialled; anything else as it has always been read.
+  struct Case {
+    const char* value;
+    const char* stored;
+  } cases[] = {{"49", "49-"}, {"+49", "49-"}, {"0049", "49-"}, {"49-", "49-"}, {"1", "1-"},
+               {"049", "049-"}, {"+0049", "+004-"}, {"DE", "DE-"}};
+  for (const Case& c : cases) EXPECT_EQ(ReadText(std::string("LANDESCODE ") + c.value)->countryCode, c.stored) << c.value;
+}
+
 TEST(ConfigReader, ListsStopAtTheirCapacity) {
   std::string text;
   for (int i = 1; i <= 51; ++i) text += "XENIATIMEFILE t" + std::to_string(i) + "\n";
@@ -231,7 +248,8 @@ TEST(ConfigReader, ExportsAreOnOnlyForTheirExactValue) {
       {"REPORTZEICHENSATZ UTF8\nCSVEXPORT 01\nGRAFIK 2\n", Cp437, false, false},
       {"REPORTZEICHENSATZ UTF-16\nCSVEXPORT 1x\nGRAFIK ja\n", Cp437, false, false},
       {"REPORTZEICHENSATZ\nCSVEXPORT\nGRAFIK\n", Cp437, false, false},
-      {"REPORTZEICHENSATZ UTF-8\tx\nCSVEXPORT\t1\nGRAFIK -1\n", Cp437, false, false},
+      // A TAB separates as a blank does.
+      {"REPORTZEICHENSATZ UTF-8\tx\nCSVEXPORT\t1\nGRAFIK -1\n", Utf8, true, false},
       {";REPORTZEICHENSATZ UTF-8\n CSVEXPORT 1\n;GRAFIK 1\n", Cp437, false, false},
       // The last line of a key wins, in both directions.
       {"REPORTZEICHENSATZ UTF-8\nREPORTZEICHENSATZ x\nCSVEXPORT 1\nCSVEXPORT 0\nGRAFIK 0\nGRAFIK 1\n",

@@ -27,6 +27,22 @@ struct Tokenizer {
 
 int16_t Low16(std::string_view token) { return static_cast<int16_t>(DecimalPrefix(token)); }
 
+// Up to five decimal digits from the front of text, a number from least to 32767.
+bool TakeNumber(std::string_view& text, int least) {
+  size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  if (digits == 0 || digits > 5) return false;
+  int64_t number = DecimalPrefix(text.substr(0, digits));
+  text.remove_prefix(digits);
+  return number >= least && number <= 32767;
+}
+
+bool TakeChar(std::string_view& text, char c) {
+  if (!text.starts_with(c)) return false;
+  text.remove_prefix(1);
+  return true;
+}
+
 }  // namespace
 
 FidoAddress ParseFidoAddress(std::string_view text) {
@@ -43,4 +59,27 @@ FidoAddress ParseFidoAddress(std::string_view text) {
   if (parts.ended || parts.rest.empty()) return address;
   address.point = Low16(parts.rest);
   return address;
+}
+
+bool IsCompleteFidoAddress(std::string_view text) {
+  // A switch writes a blank as "_"; a blank behind the address changes none of its numbers.
+  while (text.ends_with(' ')) text.remove_suffix(1);
+  if (!TakeNumber(text, 1) || !TakeChar(text, ':') || !TakeNumber(text, 0) || !TakeChar(text, '/') ||
+      !TakeNumber(text, 0))
+    return false;
+  if (TakeChar(text, '.') && !TakeNumber(text, 0)) return false;
+  return text.empty();
+}
+
+std::string IncompleteMessageAddresses(const Config& config) {
+  std::string problems;
+  auto judge = [&problems](std::string_view key, std::string_view text) {
+    if (text.empty() || IsCompleteFidoAddress(text)) return;
+    if (!problems.empty()) problems += "; ";
+    problems += std::string(key) + " " + std::string(text);
+  };
+  judge("MSGVONADR", config.msgFromAddressText.view());
+  judge("MSGANADR", config.msgToAddressText.view());
+  if (problems.empty()) return problems;
+  return problems + ": " + std::string(kNoCompleteAddress) + "; mit /MAIL wird nichts geschrieben";
 }

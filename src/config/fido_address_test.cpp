@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 TEST(ParseFidoAddress, CutsZoneNetNodeAndPoint) {
@@ -30,6 +32,28 @@ TEST(ParseFidoAddress, CutsZoneNetNodeAndPoint) {
     EXPECT_EQ(address.node, c.node);
     EXPECT_EQ(address.point, c.point);
   }
+}
+
+TEST(IsCompleteFidoAddress, ZoneNetNodeAndAPointAtMost) {
+  for (const char* complete : {"2:2410/100", "2:2410/100.7", "1:1/0", "32767:32767/32767.32767", "2:240/5 "})
+    EXPECT_TRUE(IsCompleteFidoAddress(complete)) << complete;
+  for (const char* incomplete : {"2410/100", "2:2410.100", "2-2410-100", "2:2410/", "2:2410/100.", "0:2410/100",
+                                 "2:2410/100.7.1", "2:32768/1", "2:2410/100@fidonet", "", " 2:2410/100", "2:+24/1"})
+    EXPECT_FALSE(IsCompleteFidoAddress(incomplete)) << incomplete;
+}
+
+TEST(IncompleteMessageAddresses, NamesEachGivenAddressThatIsNoAddress) {
+  auto config = std::make_unique<Config>();
+  EXPECT_EQ(IncompleteMessageAddresses(*config), "");  // both left out
+  config->msgFromAddressText = "2410/100";
+  config->msgToAddressText = "2:2410/100";
+  EXPECT_EQ(IncompleteMessageAddresses(*config),
+            "MSGVONADR 2410/100: keine vollst\x84ndige FidoNet-Adresse Zone:Netz/Node[.Point] wie 2:2410/100; mit /MAIL "
+            "wird nichts geschrieben");
+  config->msgToAddressText = "2:2410";
+  EXPECT_EQ(IncompleteMessageAddresses(*config),
+            "MSGVONADR 2410/100; MSGANADR 2:2410: keine vollst\x84ndige FidoNet-Adresse Zone:Netz/Node[.Point] wie "
+            "2:2410/100; mit /MAIL wird nichts geschrieben");
 }
 
 TEST(UnderscoreToBlank, ReplacesEveryUnderscore) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "config/config_reader.h"
 #include "util/text.h"
 
 namespace {
@@ -21,34 +20,6 @@ std::string ZoneKey(int zone, std::string_view name, int band = 0) {
     key += std::to_string(band);
   }
   return key;
-}
-
-void ReadZoneKeys(Config& config, std::string_view line) {
-  // The two characters behind "TB_" give the number: TB_7_NAME and TB_07_NAME both name zone 7,
-  // but only the plain form matches a keyword.
-  int64_t number = DecimalPrefix(SubString(line, 3, 2));
-  if (number < 0 || number >= kZoneCount) return;  // no such zone in the table
-  int z = static_cast<int>(number);
-  config.tariffDefined = true;
-  if (z > config.highestTariffLineZone) config.highestTariffLineZone = static_cast<uint8_t>(z);
-  TariffZone& zone = config.zones[z];
-  ConfigValue(line, ZoneKey(z, "NAME"), zone.name);
-  for (int band = 1; band <= kBands; ++band)
-    if (auto value = ConfigValueOf(line, ZoneKey(z, "TARIFDAUER", band)))
-      zone.unitSeconds[band - 1] = ConfigFloat(*value);
-  ConfigValue(line, ZoneKey(z, "WOCHENSTRUCT"), zone.weekdayBands);
-  ConfigValue(line, ZoneKey(z, "WOCHENENDSTRUCT"), zone.weekendBands);
-  if (auto value = ConfigValueOf(line, ZoneKey(z, "AUSLAND"))) zone.foreign = EqualsUpper(*value, "JA");
-}
-
-void ReadPrefix(Config& config, std::string_view line) {
-  // One character gives the number, so it is always 0 to 9 (a non-digit reads as 0).
-  int z = static_cast<int>(DecimalPrefix(SubString(line, 11, 1)));
-  config.tariffDefined = true;
-  auto value = ConfigValueOf(line, "VORWAHL_TB_" + std::to_string(z));
-  TariffZone& zone = config.zones[z];
-  // A 2501st prefix has no room in the table and is left out.
-  if (value && zone.prefixCount < kMaxPrefixesPerZone) zone.prefixes[zone.prefixCount++] = *value;
 }
 
 // day * 100 + month for a text of the form dd.mm (digits), else -1.
@@ -112,11 +83,27 @@ std::optional<IncompleteZone> ZoneProblem(const TariffZone& zone, int z) {
 
 }  // namespace
 
-void ReadTariffLine(Config& config, std::string_view line) {
-  if (EqualsUpper(SubString(line, 0, 3), "TB_"))
-    ReadZoneKeys(config, line);
-  else if (EqualsUpper(SubString(line, 0, 11), "VORWAHL_TB_"))
-    ReadPrefix(config, line);
+void NoteTariffLine(Config& config, std::string_view line) {
+  if (EqualsUpper(SubString(line, 0, 3), "TB_")) {
+    // The two characters behind "TB_" give the number: TB_7_NAME and TB_07_NAME both name zone
+    // 7, but only the plain form is a key.
+    int64_t number = DecimalPrefix(SubString(line, 3, 2));
+    if (number < 0 || number >= kZoneCount) return;  // no such zone in the table
+    config.tariffDefined = true;
+    if (number > config.highestTariffLineZone) config.highestTariffLineZone = static_cast<uint8_t>(number);
+  } else if (EqualsUpper(SubString(line, 0, 11), "VORWAHL_TB_")) {
+    config.tariffDefined = true;
+  }
+}
+
+std::optional<std::string_view> OwnCountryDigits(std::string_view value) {
+  if (value.starts_with('+')) value.remove_prefix(1);
+  else if (value.starts_with("00")) value.remove_prefix(2);
+  if (value.ends_with('-')) value.remove_suffix(1);
+  bool digits = !value.empty() && value.size() <= 3 && value.find_first_not_of("0123456789") == std::string_view::npos;
+  // No country code begins with 0: 049 is not plainly 49.
+  if (!digits || value[0] == '0') return std::nullopt;
+  return value;
 }
 
 void FinishTariffTables(Config& config) {

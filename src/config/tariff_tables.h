@@ -9,9 +9,15 @@
 
 #include "config/config.h"
 
-// Applies one configuration line that begins with TB_ or VORWAHL_TB_ (any case) to the zones;
-// other lines change nothing. Zone numbers outside 0 to 9 and a 2501st prefix are ignored.
-void ReadTariffLine(Config& config, std::string_view line);
+// Notes what a configuration line that begins with TB_ or VORWAHL_TB_ (any case) says of the
+// tariff as a whole, whatever key it gives: that there is one, and the highest zone number of the
+// TB_ lines (two characters behind TB_ read as a number, 0 to 9; TB_07_NAME names zone 7 and no
+// key). Other lines change nothing.
+void NoteTariffLine(Config& config, std::string_view line);
+
+// The digits of the own country code written as 49, +49, 0049 or 49-: one to three digits, the
+// first not 0; nothing for any other value.
+std::optional<std::string_view> OwnCountryDigits(std::string_view value);
 
 // After the last line: the highest domestic and foreign zone numbers and the holiday lookup.
 void FinishTariffTables(Config& config);

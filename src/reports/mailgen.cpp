@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <optional>
 
 #include "msgbase/msg_kit.h"
@@ -57,6 +58,25 @@ Fatal AreaOpenFatal(const std::string& path, int type) {
   if (stat(path.c_str(), &status) != 0) return PathFatal(110, path, errno, AreaFailure::Missing);
   if (!S_ISDIR(status.st_mode)) return PathFatal(110, path, ENOTDIR, AreaFailure::Missing);
   return PathFatal(110, path, access(path.c_str(), R_OK | W_OK | X_OK) == 0 ? 0 : errno);
+}
+
+// The configured area opened through kit, or the fatal condition 110 that says why it cannot be.
+Status OpenArea(const MsgKit& kit, const Config& config, std::unique_ptr<MsgArea>& area) {
+  int type = MailAreaType(config.msgType);
+  if (type == 0) {
+    Fatal unknown = PathFatal(110, config.msgPath.view(), 0, AreaFailure::UnknownType);
+    unknown.detail = config.msgType.str();
+    return unknown;
+  }
+  area = MsgOpenArea(kit, config.msgPath, kOpenExistingArea, type);
+  if (!area) return AreaOpenFatal(config.msgPath.str(), type);
+  return {};
+}
+
+MsgKitStartup StartupOf(const Config& config) {
+  MsgKitStartup startup;
+  startup.defaultZone = static_cast<uint16_t>(config.msgFromAddress.zone);
+  return startup;
 }
 
 }  // namespace
@@ -179,19 +199,11 @@ Status PostReportMessage(const ReportContext& context, const CallTotals& totals)
                                  ReportTitle(context.request), StatisticsBlock(totals, config, "\r"),
                                  LongDateTime());
 
-  MsgKitStartup startup;
-  startup.defaultZone = static_cast<uint16_t>(config.msgFromAddress.zone);
   if (Status traced = trace.Log("   Mailgen: \x99" "ffne msgapic.lib"); !traced.ok()) return traced;
-  MsgKit kit = MsgKitStart(startup);
+  MsgKit kit = MsgKitStart(StartupOf(config));
   if (Status traced = trace.Log("   Mailgen: \x99" "ffne Area -> " + config.msgPath.str()); !traced.ok()) return traced;
-  int type = MailAreaType(config.msgType);
-  if (type == 0) {
-    Fatal unknown = PathFatal(110, config.msgPath.view(), 0, AreaFailure::UnknownType);
-    unknown.detail = config.msgType.str();
-    return unknown;
-  }
-  auto area = MsgOpenArea(kit, config.msgPath, kOpenExistingArea, type);
-  if (!area) return AreaOpenFatal(config.msgPath.str(), type);
+  std::unique_ptr<MsgArea> area;
+  if (Status opened = OpenArea(kit, config, area); !opened.ok()) return opened;
 
   bool posted = false;
   uint32_t number = 0;
@@ -203,4 +215,13 @@ Status PostReportMessage(const ReportContext& context, const CallTotals& totals)
   if (!posted) return PathFatal(111, config.msgPath.view(), 0);
   context.display.MessagePosted(config.msgPath.view(), number);
   return {};
+}
+
+Status CheckMessageArea(const Config& config) {
+  MsgKit kit = MsgKitStart(StartupOf(config));
+  std::unique_ptr<MsgArea> area;
+  Status opened = OpenArea(kit, config, area);
+  if (area) MsgCloseArea(std::move(area));
+  MsgKitStop(kit);
+  return opened;
 }

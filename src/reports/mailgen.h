@@ -9,10 +9,16 @@
 
 #include "config/config.h"
 #include "msgbase/message_header.h"
+#include "vocabulary/fatal.h"
 
 // The kit's area type for the configured message type (any case): 2 for SQUISH, 129 for SDM
 // (a *.MSG echo area); 0 when no type is defined for it.
 int MailAreaType(std::string_view msgType);
+
+// Opens the configured message area as a /MAIL run does and closes it again, posting nothing: the
+// fatal condition 110 that a /MAIL run would meet there (an unknown MSGTYPE, a missing area, no
+// Squish base), or ok.
+Status CheckMessageArea(const Config& config);
 
 // The text that a header or footer file contributes: every LF turned into a blank, up to a NUL.
 std::string MailFileText(std::string_view raw);

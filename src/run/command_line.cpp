@@ -29,9 +29,11 @@ void Override(Field<N>& field, std::string_view value) {
   UnderscoreToBlank(field);
 }
 
-void OverrideAddress(Field<19>& text, FidoAddress& address, std::string_view value) {
+// Sets the address; false when value is given but is no complete FidoNet address.
+bool OverrideAddress(Field<19>& text, FidoAddress& address, std::string_view value) {
   address = ParseFidoAddress(value);
   Override(text, value);
+  return value.empty() || (value.size() <= text.capacity() && IsCompleteFidoAddress(text));
 }
 
 // ---- keyword table ----------------------------------------------------------------------------
@@ -294,9 +296,11 @@ SwitchScan ScanSwitches(const Words& words, std::string_view today, Config& conf
     } else if (HasSwitchPrefix(word, "/MSGANNAME=")) {
       Override(config.msgToName, ValueAfter(word, "/MSGANNAME="));
     } else if (HasSwitchPrefix(word, "/MSGVONADR=")) {
-      OverrideAddress(config.msgFromAddressText, config.msgFromAddress, ValueAfter(word, "/MSGVONADR="));
+      if (!OverrideAddress(config.msgFromAddressText, config.msgFromAddress, ValueAfter(word, "/MSGVONADR=")))
+        scan.incompleteAddresses.push_back(word);
     } else if (HasSwitchPrefix(word, "/MSGANADR=")) {
-      OverrideAddress(config.msgToAddressText, config.msgToAddress, ValueAfter(word, "/MSGANADR="));
+      if (!OverrideAddress(config.msgToAddressText, config.msgToAddress, ValueAfter(word, "/MSGANADR=")))
+        scan.incompleteAddresses.push_back(word);
     } else {
       continue;  // not a switch
     }

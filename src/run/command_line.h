@@ -23,6 +23,9 @@ struct SwitchScan {
   int switchCount = 0;      // switch words recognised
   Status status;            // the fatal condition that ended the scan (112, 150, 151, the trace's)
   size_t lastSwitchAt = 0;  // the position of the last switch word, 0 for none
+  // The address switches whose value is given but is no complete FidoNet address
+  // (/MSGVONADR=2410/100): said, and with /MAIL refused.
+  std::vector<std::string_view> incompleteAddresses = {};
 };
 
 // Scans every word from position 0 for the switches, in order: /DEBUG, /MAIL, /DATUM=, /TAG=,

@@ -19,6 +19,8 @@ constexpr int kMessageAreaErrorRow = 19;
 constexpr int kTimeFileErrorRow = 20;
 constexpr int kTraceExitCode = 255;
 constexpr int kTimeFileExitCode = 255;
+// A value of Zalvaris.cfg that no run can use ends as an incomplete tariff zone does.
+constexpr int kConfigValueExitCode = 3;
 // A command line that cannot be meant ends as the usage pages do.
 constexpr int kUsageExitCode = 255;
 
@@ -114,6 +116,9 @@ std::string PlainText(const Fatal& fatal, std::string_view configVersion, int& n
     case FatalCause::IncompleteZone:
       number = fatal.code;
       return OneLine(IncompleteZoneEntry(fatal.zone, fatal.detail).message);
+    case FatalCause::ConfigValue:
+      number = fatal.code;
+      return WithoutControlBytes(fatal.detail);
     case FatalCause::TimeFileOpen:
     case FatalCause::TimeFileRead:
       number = kTimeFileExitCode;
@@ -140,6 +145,9 @@ int PlainFatalError(const Fatal& fatal, const PlainOutput& lines, const PlainOut
     case FatalCause::IncompleteZone:
       exitCode = IncompleteZoneEntry(fatal.zone, fatal.detail).exitCode;
       break;
+    case FatalCause::ConfigValue:
+      exitCode = ConfigValueEntry(fatal.detail).exitCode;
+      break;
     case FatalCause::TimeFileOpen:
     case FatalCause::TimeFileRead:
       exitCode = kTimeFileExitCode;
@@ -151,7 +159,7 @@ int PlainFatalError(const Fatal& fatal, const PlainOutput& lines, const PlainOut
       break;
   }
   const bool tabled = fatal.cause == FatalCause::Numbered || fatal.cause == FatalCause::IncompleteZone ||
-                      fatal.cause == FatalCause::Usage;
+                      fatal.cause == FatalCause::ConfigValue || fatal.cause == FatalCause::Usage;
   if (tabled && !TraceAbnormalExit(trace, fatal.cause == FatalCause::Usage ? kUsageExitCode : fatal.code)) {
     errors.Lines(FatalPlainLine(TraceWriteFatal(), configVersion));
     return kTraceExitCode;
@@ -225,6 +233,10 @@ FatalEntry IncompleteZoneEntry(int zone, std::string_view key) {
   return {0, FatalMessage(text), 3};
 }
 
+FatalEntry ConfigValueEntry(std::string_view whereAndWhy) {
+  return {0, FatalMessage(WithoutControlBytes(whereAndWhy) + "\n"), kConfigValueExitCode};
+}
+
 FatalEntry UsageEntry(std::string_view why) { return {0, FatalMessage(WithoutControlBytes(why) + "\n"), kUsageExitCode}; }
 
 bool IsQuietCode(int code) { return code >= 150 && code <= 250; }
@@ -235,6 +247,8 @@ int FatalError(const Fatal& fatal, Console& console, const Trace& trace, std::st
       return TableFailure(console, trace, fatal.code, FatalEntryOf(fatal.code, configVersion));
     case FatalCause::IncompleteZone:
       return TableFailure(console, trace, fatal.code, IncompleteZoneEntry(fatal.zone, fatal.detail));
+    case FatalCause::ConfigValue:
+      return TableFailure(console, trace, fatal.code, ConfigValueEntry(fatal.detail));
     case FatalCause::TimeFileOpen:
     case FatalCause::TimeFileRead:
       return TimeFileFailure(console, fatal);

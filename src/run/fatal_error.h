@@ -49,6 +49,9 @@ inline constexpr int kReportDirectoryBusy = 75;
 FatalEntry FatalEntryOf(int code, std::string_view configVersion);
 // The entry of fatal error 3 for the zone number and the key that is missing or wrong.
 FatalEntry IncompleteZoneEntry(int zone, std::string_view key);
+// The entry of a value of Zalvaris.cfg that no run can use, for where and why (exit 3, as an
+// incomplete tariff zone).
+FatalEntry ConfigValueEntry(std::string_view whereAndWhy);
 // The entry of a command line that can never do what it asks, for the reason why (exit 255, as
 // the usage pages).
 FatalEntry UsageEntry(std::string_view why);

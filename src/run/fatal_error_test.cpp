@@ -70,6 +70,17 @@ TEST(FatalError, IncompleteZoneNamesZoneAndKey) {
                                        "(TB_2_TARIFDAUER_3)\n") + kAbort);
 }
 
+TEST(FatalError, UnusableValueSaysWhereAndWhyAndEndsAsAnIncompleteZone) {
+  FatalEntry entry = ConfigValueEntry("Zalvaris.cfg:126: MSGEXITLEVEL 300 liegt nicht zwischen 0 und 255");
+  EXPECT_EQ(entry.exitCode, 3);
+  EXPECT_EQ(entry.cursorRow, 0);
+  EXPECT_EQ(entry.message,
+            std::string(" \xFE Fataler Fehler : Zalvaris.cfg:126: MSGEXITLEVEL 300 liegt nicht zwischen 0 und 255\n") +
+                kAbort);
+  EXPECT_EQ(FatalPlainLine(ConfigValueFatal("Zalvaris.cfg:126: MSGEXITLEVEL 300 liegt nicht zwischen 0 und 255"), ""),
+            "zalvaris: Fehler 3: Zalvaris.cfg:126: MSGEXITLEVEL 300 liegt nicht zwischen 0 und 255\n");
+}
+
 TEST(FatalError, QuietRange) {
   EXPECT_FALSE(IsQuietCode(149));
   EXPECT_TRUE(IsQuietCode(150));

@@ -12,6 +12,7 @@
 #include "calls/time_file.h"
 #include "config/config.h"
 #include "config/config_reader.h"
+#include "config/fido_address.h"
 #include "config/tariff_tables.h"
 #include "display/console.h"
 #include "util/plain_output.h"
@@ -166,14 +167,35 @@ Status StartTraceFromFirstWord(Run& run, const Words& words) {
 Status ReadConfiguration(Run& run) {
   if (Status traced = run.trace.Log(" Main: Lese das Configfile aus"); !traced.ok()) return traced;
   ConsoleConfigProgress progress(run.plain() ? nullptr : &run.console);
-  if (Status read = ReadConfig(run.config, progress, run.trace, run.warnings); !read.ok()) return read;
+  std::optional<Fatal> refused;
+  if (Status read = ReadConfig(run.config, progress, run.trace, run.warnings, refused); !read.ok()) return read;
   if (Status traced = run.trace.Log(" Main: Pr\x81" "fe die eingelesene Configversion"); !traced.ok()) return traced;
   if (run.config.version.view() != kRequiredConfigVersion) return NumberedFatal(89);
+  if (refused) return *refused;
   if (auto problem = FirstIncompleteZone(run.config)) return IncompleteZoneFatal(problem->zone, problem->key);
   return run.trace.Log(" Main: Initialisiere Tagesinformation");
 }
 
-// The switch scan and the keyword dispatch; then what the words leave unread is said.
+// Only the period reports are posted with /MAIL; the all-nodes and single-connection reports
+// write their files alone.
+bool IsPeriodReport(int kind) { return kind != NoReport && kind != AllNodesReport && !IsSingleConnectionKind(kind); }
+
+// An address of the message that is no address is said; where the run will post the message it
+// is refused before anything is read or posted. Zalvaris.cfg's own were said when it was read.
+Status CheckMessageAddresses(Run& run, const SwitchScan& scan) {
+  const bool posts = run.request.mail && IsPeriodReport(run.request.kind);
+  for (std::string_view word : scan.incompleteAddresses) {
+    std::string what(kNoCompleteAddress);
+    if (posts) return UsageFatal(std::string(word) + ": " + what + "; mit /MAIL wird nichts geschrieben");
+    run.warnings.Warn(word, what + "; mit /MAIL bricht der Lauf ab, ehe er etwas schreibt");
+  }
+  if (!posts) return {};
+  if (std::string problem = IncompleteMessageAddresses(run.config); !problem.empty()) return ConfigValueFatal(problem);
+  return {};
+}
+
+// The switch scan and the keyword dispatch; then what the words leave unread is said, and the
+// message's addresses are checked.
 Status ReadCommandLine(Run& run, const Words& words) {
   std::string today = CurrentDate();
   SwitchScan scan = ScanSwitches(words, today, run.config, run.request, run.trace);
@@ -188,7 +210,7 @@ Status ReadCommandLine(Run& run, const Words& words) {
   UnreadWords unread = ExplainUnreadWords(words, scan, run.request);
   if (!unread.warning.empty()) run.warnings.Warn(kCommandLine, unread.warning);
   run.unknownOption = std::move(unread.unknownOption);
-  return {};
+  return CheckMessageAddresses(run, scan);
 }
 
 // The usage pages, after the line that names an unknown option when there is one: on standard
@@ -255,7 +277,7 @@ Status LockReportDirectory(Run& run) {
 // with /MAIL the period report's message: the files are complete before the message tells of them.
 Status WriteRequestedReport(const ReportContext& context, const ReadingResult& result, ReportExports& exports) {
   const int kind = context.request.kind;
-  const bool periodReport = kind != AllNodesReport && !IsSingleConnectionKind(kind);
+  const bool periodReport = IsPeriodReport(kind);
   Status written = kind == AllNodesReport ? WriteAllNodesReport(context, result.nodes)
                    : periodReport   ? WritePeriodReport(context, result.totals)
                                     : Status{};  // the single connections are written as they come

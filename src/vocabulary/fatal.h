@@ -11,6 +11,8 @@
 enum class FatalCause {
   Numbered,        // an entry of the table of fatal errors, by its code
   IncompleteZone,  // fatal error 3: a tariff zone lacks a band plan or a unit length
+  ConfigValue,     // fatal error 3 as well: a value of Zalvaris.cfg that no run can use; detail
+                   // says where and why
   TimeFileOpen,    // a time file cannot be opened
   TimeFileRead,    // an opened time file cannot be read
   TraceWrite,      // the trace file cannot be written
@@ -29,10 +31,11 @@ enum class AreaFailure {
 
 struct Fatal {
   FatalCause cause = FatalCause::Numbered;
-  int code = 0;         // the table's code; 3 for an incomplete zone
+  int code = 0;         // the table's code; 3 for an incomplete zone or an unusable value
   int zone = 0;         // the incomplete zone
   std::string detail;   // the missing key (TB_2_TARIFDAUER_3), the time file's path, the MSGTYPE
-                        // of an unknown type, or why a command line cannot be meant
+                        // of an unknown type, where and why a value of Zalvaris.cfg cannot be
+                        // used, or why a command line cannot be meant
   // What a plain line names beside the table's text; the screen keeps the original's message.
   std::string path;     // the file or area concerned, when there is one
   int systemError = 0;  // the errno of the failing call, 0 when there is none
@@ -42,6 +45,9 @@ struct Fatal {
 inline Fatal NumberedFatal(int code) { return {FatalCause::Numbered, code, 0, {}, {}, 0, AreaFailure::None}; }
 inline Fatal IncompleteZoneFatal(int zone, std::string key) {
   return {FatalCause::IncompleteZone, 3, zone, std::move(key), {}, 0, AreaFailure::None};
+}
+inline Fatal ConfigValueFatal(std::string whereAndWhy) {
+  return {FatalCause::ConfigValue, 3, 0, std::move(whereAndWhy), {}, 0, AreaFailure::None};
 }
 inline Fatal TimeFileFatal(FatalCause cause, std::string_view path, int systemError = 0) {
   return {cause, 0, 0, std::string(path), std::string(path), systemError, AreaFailure::None};

@@ -1,7 +1,9 @@
 // A whole Zalvaris.cfg through the reader, the tariff tables and the zone check; a configuration
 // that passes the check must let the costing price any call without a fatal error.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -38,6 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(config->highestDomesticZone <= 9 && config->highestForeignZone <= 9);
   for (const TariffZone& zone : config->zones)
     FUZZ_CHECK(zone.prefixCount >= 0 && zone.prefixCount <= kMaxPrefixesPerZone);
+  // The check judges in the reader's pass and changes nothing of what is read; every problem it
+  // names stands on a line of the text.
+  auto checked = std::make_unique<Config>();
+  ConfigFindings findings = ReadCheckedConfigText(*checked, text, [] {});
+  FUZZ_CHECK(std::memcmp(checked.get(), config.get(), sizeof(Config)) == 0);
+  const auto lines = static_cast<long long>(std::count(text.begin(), text.end(), '\n')) + 1;
+  for (const ConfigProblem& problem : findings.problems) FUZZ_CHECK(problem.line >= 0 && problem.line <= lines);
   // Without any tariff line the check passes and the costing refuses the first call on purpose.
   if (!config->tariffDefined || FirstIncompleteZone(*config)) return 0;
 
