@@ -2,10 +2,10 @@
 # install rules as `make install`.
 
 # The package carries the program's own version, so the two cannot disagree.
-file(GLOB_RECURSE version_header ${CMAKE_SOURCE_DIR}/src/*/version.h)
+file(GLOB_RECURSE version_header ${CMAKE_SOURCE_DIR}/src/*/product_texts.h)
 file(STRINGS "${version_header}" version_line REGEX "kProgramVersion\\[\\] = \"[^\"]+\"")
 if(NOT version_line MATCHES "\"([^\"]+)\"")
-  message(FATAL_ERROR "No kProgramVersion found in src/*/version.h")
+  message(FATAL_ERROR "No kProgramVersion found in src/*/product_texts.h")
 endif()
 set(ZALVARIS_VERSION ${CMAKE_MATCH_1})
 

@@ -9,7 +9,7 @@
 #include "calls/unit_count.h"
 #include "calls/zone_index.h"
 #include "config/config.h"
-#include "util/field.h"
+#include "util/text/field.h"
 #include "vocabulary/fatal.h"
 
 // What the costing needs of the configuration, indexed once per run so that every call is costed

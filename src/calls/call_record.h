@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "util/field.h"
+#include "util/text/field.h"
 
 enum CallStatus : int { None = 0, Mailed = 1, Connected = 2 };
 

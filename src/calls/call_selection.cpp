@@ -1,6 +1,6 @@
 #include "calls/call_selection.h"
 
-#include "util/text.h"
+#include "util/text/text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "calls/call_record.h"
 #include "calls/time_file_line.h"
 #include "config/config.h"
-#include "util/field.h"
+#include "util/text/field.h"
 #include "vocabulary/report_request.h"
 
 // The request as numbers, worked out once per run.

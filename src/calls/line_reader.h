@@ -12,7 +12,7 @@
 #include <memory>
 #include <string_view>
 
-#include "util/byte_match.h"
+#include "util/text/byte_match.h"
 
 // The longest line the reader hands over; longer lines arrive in pieces of this size.
 inline constexpr size_t kMaxLineLength = 199;

@@ -12,7 +12,7 @@
 #include "calls/call_selection.h"
 #include "calls/line_reader.h"
 #include "calls/time_file_line.h"
-#include "util/field.h"
+#include "util/text/field.h"
 
 // One loop per time file: read a line, judge its date, parse it, cost the call, count it, hand it
 // to the sink. A step that fails gives a small code; it becomes a Status once, where the reading

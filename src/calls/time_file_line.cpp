@@ -9,8 +9,8 @@
 
 #include "config/config.h"
 #include "config/tariff_tables.h"
-#include "util/calendar.h"
-#include "util/text.h"
+#include "util/calendar/calendar.h"
+#include "util/text/text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "support/tariff_fixture.h"
-#include "util/text.h"
+#include "util/text/text.h"
 #include "support/parse_line.h"
 #include "support/reference_line_parse.h"
 

@@ -11,7 +11,7 @@
 
 #include "calls/call_record.h"
 #include "config/config.h"
-#include "util/field.h"
+#include "util/text/field.h"
 
 // Units and seconds are summed in 64 bits: a year of damaged lines (a duration of 10^8 minutes
 // each) must still add up to the true figures that the reports print.

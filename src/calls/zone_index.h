@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "config/config.h"
-#include "util/field.h"
+#include "util/text/field.h"
 
 enum class PrefixRange : uint8_t { Domestic = 0, Foreign = 1 };
 

@@ -5,7 +5,7 @@
 #include <bitset>
 #include <cstdint>
 
-#include "util/field.h"
+#include "util/text/field.h"
 
 // The one configuration file, in the current directory; every warning about it begins with its
 // name ("Zalvaris.cfg:12").

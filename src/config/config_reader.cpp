@@ -8,7 +8,7 @@
 #include "config/config_keys.h"
 #include "config/fido_address.h"
 #include "config/tariff_tables.h"
-#include "util/text.h"
+#include "util/text/text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "config/config.h"
 #include "config/config_check.h"
-#include "util/field.h"
+#include "util/text/field.h"
 #include "vocabulary/fatal.h"
 #include "vocabulary/trace.h"
 #include "vocabulary/warnings.h"

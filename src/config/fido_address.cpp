@@ -1,6 +1,6 @@
 #include "config/fido_address.h"
 
-#include "util/text.h"
+#include "util/text/text.h"
 
 namespace {
 

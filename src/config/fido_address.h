@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "config/config.h"
-#include "util/field.h"
+#include "util/text/field.h"
 
 // zone:net/node.point; each part is cut like strtok does (leading delimiters skipped), read as a
 // decimal prefix and kept in 16 bits; a part the text does not reach, and every later one, is 0.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "util/text.h"
+#include "util/text/text.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <strings.h>
 #include <unistd.h>
 
-#include "util/cp437.h"
+#include "util/text/cp437.h"
 #include "platform/terminal.h"
-#include "util/text.h"
+#include "util/text/text.h"
 
 namespace {
 

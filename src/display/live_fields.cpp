@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "util/money.h"
+#include "vocabulary/money.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "display/live_fields.h"
 #include "display/screen_layout.h"
-#include "util/money.h"
+#include "vocabulary/money.h"
 #include "vocabulary/report_request.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "calls/totals.h"
 #include "config/config.h"
 #include "display/console.h"
-#include "util/field.h"
+#include "util/text/field.h"
 
 // Fixed places of the status screen, as CursorTo takes them (row and column from 1).
 struct ScreenPosition {

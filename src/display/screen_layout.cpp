@@ -1,7 +1,7 @@
 #include "display/screen_layout.h"
 
 #include "vocabulary/report_request.h"
-#include "util/version.h"
+#include "vocabulary/product_texts.h"
 
 namespace {
 

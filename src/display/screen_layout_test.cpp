@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "util/version.h"
+#include "vocabulary/product_texts.h"
 
 namespace {
 

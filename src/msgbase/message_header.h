@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "msgbase/packed_stamp.h"
-#include "util/field.h"
+#include "util/text/field.h"
 
 inline constexpr uint32_t kAttrRead = 0x0004;
 inline constexpr uint32_t kAttrSent = 0x0008;

@@ -17,11 +17,11 @@
 
 #include "msgbase/area_formats.h"
 #include "msgbase/msgid_serial.h"
-#include "util/file_replacement.h"
-#include "util/positioned_io.h"
-#include "util/temp_file_names.h"
-#include "util/text.h"
-#include "util/unnamed_file.h"
+#include "util/files/file_replacement.h"
+#include "util/files/positioned_io.h"
+#include "util/files/temp_file_names.h"
+#include "util/files/unnamed_file.h"
+#include "util/text/text.h"
 
 namespace {
 

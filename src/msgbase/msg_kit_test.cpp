@@ -20,7 +20,7 @@
 #include "msgbase/byte_order.h"
 #include "msgbase/file_io.h"
 #include "msgbase/squish_format.h"
-#include "util/temp_file_names.h"
+#include "util/files/temp_file_names.h"
 
 namespace {
 

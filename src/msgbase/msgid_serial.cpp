@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "msgbase/file_io.h"
-#include "util/positioned_io.h"
+#include "util/files/positioned_io.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "msgbase/file_io.h"
 #include "msgbase/msgid_serial.h"
 #include "msgbase/squish_format.h"
-#include "util/positioned_io.h"
+#include "util/files/positioned_io.h"
 
 namespace {
 

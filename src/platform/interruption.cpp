@@ -7,7 +7,7 @@
 #include <atomic>
 #include <string_view>
 
-#include "util/pending_removals.h"
+#include "util/files/pending_removals.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "calls/call_selection.h"
 #include "reports/period_text.h"
-#include "util/calendar.h"
+#include "util/calendar/calendar.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "reports/period_text.h"
 #include "reports/report_text.h"
-#include "util/cp437.h"
-#include "util/text.h"
+#include "util/text/cp437.h"
+#include "util/text/text.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ double FittingFontSize(size_t characters, double room, double largest) {
   return std::min(largest, room / TextWidth(std::max<size_t>(characters, 1), 1.0));
 }
 
-// Units times the unit price as util/money.h computes an amount, for the 64-bit sums of a chart.
+// Units times the unit price as vocabulary/money.h computes an amount, for the 64-bit sums of a chart.
 double CostOf(int64_t units, float unitPrice) { return static_cast<double>(units) * static_cast<double>(unitPrice); }
 
 // A code page 437 text as XML character data in UTF-8. Control bytes, which XML does not allow,

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "calls/time_file_line.h"
-#include "util/calendar.h"
-#include "util/cp437.h"
-#include "util/money.h"
-#include "util/text.h"
+#include "util/calendar/calendar.h"
+#include "util/text/cp437.h"
+#include "util/text/text.h"
+#include "vocabulary/money.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "reports/report_file.h"
 #include "reports/report_text.h"
 #include "reports/reports.h"
-#include "util/calendar.h"
+#include "util/calendar/calendar.h"
 
 std::string InterimBlock(std::string_view timeFilePath, int32_t calls, int64_t units, int64_t seconds,
                          const Config& config, std::string_view dateText) {

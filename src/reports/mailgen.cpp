@@ -12,9 +12,9 @@
 #include "msgbase/msg_kit.h"
 #include "reports/period_text.h"
 #include "reports/reports.h"
-#include "util/calendar.h"
-#include "util/text.h"
-#include "util/version.h"
+#include "util/calendar/calendar.h"
+#include "util/text/text.h"
+#include "vocabulary/product_texts.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "reports/report_file.h"
 #include "reports/report_text.h"
 #include "reports/reports.h"
-#include "util/calendar.h"
-#include "util/money.h"
-#include "util/text.h"
-#include "util/version.h"
+#include "util/calendar/calendar.h"
+#include "util/text/text.h"
+#include "vocabulary/money.h"
+#include "vocabulary/product_texts.h"
 
 static const char kRuleLine[] = " ------------------------------------------------------------------------------\r\n";
 

@@ -4,8 +4,8 @@
 #include "reports/report_file.h"
 #include "reports/report_text.h"
 #include "reports/reports.h"
-#include "util/calendar.h"
-#include "util/text.h"
+#include "util/calendar/calendar.h"
+#include "util/text/text.h"
 
 std::string NodeFileStem(std::string_view node) {
   std::string stem(node.substr(0, 8));

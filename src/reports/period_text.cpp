@@ -1,8 +1,8 @@
 #include "reports/period_text.h"
 
 #include "reports/report_text.h"
-#include "util/money.h"
-#include "util/text.h"
+#include "util/text/text.h"
+#include "vocabulary/money.h"
 
 const char* const ReportMonthNames[13] = {" ",      "Januar",    "Februar", "Maerz",    "April",
                                           "Mai",    "Juni",      "Juli",    "August",   "September",

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "util/cp437.h"
-#include "util/output_file.h"
+#include "util/text/cp437.h"
+#include "util/files/output_file.h"
 
 std::string ReportPath(std::string_view reportDirectory, std::string_view name) {
   if (reportDirectory.empty()) return std::string(name);

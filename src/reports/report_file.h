@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "config/config.h"
-#include "util/file_replacement.h"
+#include "util/files/file_replacement.h"
 #include "vocabulary/fatal.h"
 #include "vocabulary/trace.h"
 

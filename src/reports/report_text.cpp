@@ -3,8 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "util/money.h"
-#include "util/version.h"
+#include "vocabulary/money.h"
+#include "vocabulary/product_texts.h"
 
 void AppendFormat(std::string& out, const char* format, ...) {
   va_list args;

@@ -9,7 +9,7 @@
 #include "calls/call_record.h"
 #include "calls/totals.h"
 #include "config/config.h"
-#include "util/field.h"
+#include "util/text/field.h"
 #include "vocabulary/fatal.h"
 #include "vocabulary/report_request.h"
 #include "vocabulary/trace.h"

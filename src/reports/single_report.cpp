@@ -7,11 +7,11 @@
 #include "reports/report_file.h"
 #include "reports/report_text.h"
 #include "reports/reports.h"
-#include "util/calendar.h"
-#include "util/field.h"
-#include "util/money.h"
-#include "util/text.h"
-#include "util/version.h"
+#include "util/calendar/calendar.h"
+#include "util/text/field.h"
+#include "util/text/text.h"
+#include "vocabulary/money.h"
+#include "vocabulary/product_texts.h"
 
 std::string SingleHeaderBlock(std::string_view timeFilePath, std::string_view dateText) {
   std::string out = kBoxLine;

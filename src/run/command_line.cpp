@@ -7,8 +7,8 @@
 #include "run/date_text.h"
 #include "run/report_days.h"
 #include "run/watchdogs.h"
-#include "util/calendar.h"
-#include "util/text.h"
+#include "util/calendar/calendar.h"
+#include "util/text/text.h"
 #include "vocabulary/warnings.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "config/tariff_tables.h"
 #include "reports/mailgen.h"
 #include "run/fatal_error.h"
-#include "util/text.h"
-#include "util/unnamed_file.h"
-#include "util/version.h"
+#include "util/files/unnamed_file.h"
+#include "util/text/text.h"
+#include "vocabulary/product_texts.h"
 #include "vocabulary/warnings.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "platform/terminal.h"
 #include "run/fatal_error.h"
-#include "util/text.h"
-#include "util/version.h"
+#include "util/text/text.h"
+#include "vocabulary/product_texts.h"
 
 namespace {
 

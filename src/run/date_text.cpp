@@ -1,6 +1,6 @@
 #include "run/date_text.h"
 
-#include "util/text.h"
+#include "util/text/text.h"
 
 int NumberOf(std::string_view text) { return static_cast<int>(DecimalPrefix(text)); }
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/tone.h"
-#include "util/text.h"
-#include "util/version.h"
+#include "util/text/text.h"
+#include "vocabulary/product_texts.h"
 #include "vocabulary/warnings.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "display/console.h"
-#include "util/plain_output.h"
+#include "util/text/plain_output.h"
 #include "vocabulary/fatal.h"
 #include "vocabulary/trace.h"
 

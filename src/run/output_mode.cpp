@@ -1,6 +1,6 @@
 #include "run/output_mode.h"
 
-#include "util/text.h"
+#include "util/text/text.h"
 
 std::optional<OutputMode> OutputModeNamed(std::string_view value, bool screenFits) {
   if (EqualsUpper(value, "AUTO")) return screenFits ? OutputMode::PacedScreen : OutputMode::PlainLines;

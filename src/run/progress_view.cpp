@@ -8,8 +8,8 @@
 #include "platform/monotonic_clock.h"
 #include "reports/period_text.h"
 #include "run/console_pages.h"
-#include "util/money.h"
-#include "util/version.h"
+#include "vocabulary/money.h"
+#include "vocabulary/product_texts.h"
 
 namespace {
 

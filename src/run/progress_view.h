@@ -10,9 +10,9 @@
 #include "calls/totals.h"
 #include "config/config.h"
 #include "display/console.h"
-#include "util/plain_output.h"
 #include "display/screen.h"
 #include "reports/reports.h"
+#include "util/text/plain_output.h"
 #include "vocabulary/report_request.h"
 
 class ProgressView : public ReportDisplay {

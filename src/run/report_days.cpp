@@ -3,8 +3,8 @@
 #include <string>
 
 #include "run/date_text.h"
-#include "util/calendar.h"
-#include "util/text.h"
+#include "util/calendar/calendar.h"
+#include "util/text/text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "run/watchdogs.h"
 
 #include "run/date_text.h"
-#include "util/calendar.h"
-#include "util/text.h"
+#include "util/calendar/calendar.h"
+#include "util/text/text.h"
 #include "vocabulary/warnings.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // What the command line asked for: the one ReportRequest of a run, and the report kinds.
 #pragma once
 
-#include "util/field.h"
+#include "util/text/field.h"
 
 // The report and how many parameter words were given after its keyword.
 enum ReportKind : int {

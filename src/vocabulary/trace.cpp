@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "util/calendar.h"
-#include "util/output_file.h"
+#include "util/calendar/calendar.h"
+#include "util/files/output_file.h"
 
 namespace {
 constexpr char kTraceFile[] = "ZalDebug.dat";

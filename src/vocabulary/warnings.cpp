@@ -1,6 +1,6 @@
 #include "vocabulary/warnings.h"
 
-#include "util/text.h"
+#include "util/text/text.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/plain_output.h"
+#include "util/text/plain_output.h"
 
 class Warnings {
  public:

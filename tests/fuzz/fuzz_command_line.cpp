@@ -13,7 +13,7 @@
 #include "calls/call_selection.h"
 #include "fuzz_support.h"
 #include "run/command_line.h"
-#include "util/text.h"
+#include "util/text/text.h"
 
 namespace {
 

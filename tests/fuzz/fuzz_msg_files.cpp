@@ -15,8 +15,8 @@
 #include "msg_post.h"
 #include "msgbase/area_formats.h"
 #include "msgbase/msg_kit.h"
-#include "util/temp_file_names.h"
-#include "util/text.h"
+#include "util/files/temp_file_names.h"
+#include "util/text/text.h"
 
 namespace {
 

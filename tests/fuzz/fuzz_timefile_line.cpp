@@ -15,7 +15,7 @@
 #include "display/screen.h"
 #include "fuzz_support.h"
 #include "reports/single_report.h"
-#include "util/text.h"
+#include "util/text/text.h"
 #include "vocabulary/report_request.h"
 #include "support/parse_line.h"
 #include "support/reference_line_parse.h"

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "config/tariff_tables.h"
-#include "util/calendar.h"
-#include "util/text.h"
+#include "util/calendar/calendar.h"
+#include "util/text/text.h"
 
 namespace {
 

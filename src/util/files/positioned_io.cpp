@@ -1,4 +1,4 @@
-#include "util/positioned_io.h"
+#include "util/files/positioned_io.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "util/byte_match.h"
+#include "util/text/byte_match.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "util/pending_removals.h"
+#include "util/files/pending_removals.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "util/file_replacement.h"
+#include "util/files/file_replacement.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "util/plain_output.h"
+#include "util/text/plain_output.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "util/cp437.h"
-#include "util/text.h"
+#include "util/text/cp437.h"
+#include "util/text/text.h"
 
 std::string PlainText(std::string_view text, bool utf8) {
   std::string plain;

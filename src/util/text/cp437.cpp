@@ -1,4 +1,4 @@
-#include "util/cp437.h"
+#include "util/text/cp437.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "util/calendar.h"
+#include "util/calendar/calendar.h"
 
 #include <cstdio>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "util/file_replacement.h"
+#include "util/files/file_replacement.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "util/unnamed_file.h"
+#include "util/files/unnamed_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "util/field.h"
+#include "util/text/field.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "util/temp_file_names.h"
+#include "util/files/temp_file_names.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "util/pending_removals.h"
+#include "util/files/pending_removals.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "util/file_replacement.h"
+#include "util/files/file_replacement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <utility>
 
-#include "util/pending_removals.h"
-#include "util/positioned_io.h"
-#include "util/temp_file_names.h"
-#include "util/unnamed_file.h"
+#include "util/files/pending_removals.h"
+#include "util/files/positioned_io.h"
+#include "util/files/temp_file_names.h"
+#include "util/files/unnamed_file.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/field.h"
+#include "util/text/field.h"
 
 // The characters of text from position start on: count of them, or fewer when the text ends
 // first. A start beyond the end or a negative count gives the empty text.

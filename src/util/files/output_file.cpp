@@ -1,4 +1,4 @@
-#include "util/output_file.h"
+#include "util/files/output_file.h"
 
 OutputFile::OutputFile(const std::string& path, const char* mode) : file_(std::fopen(path.c_str(), mode)) {}
 
